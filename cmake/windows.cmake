@@ -1,0 +1,65 @@
+# Windows tree: the skin engine DLL, the two executables, the e2e driver.
+# The assets (icon, click, skins) come from generators built in the host tree
+# (KEYPAD_HOST_TOOLS); on a native Windows build they are built here.
+set(static_link -static -static-libgcc -static-libstdc++)
+add_compile_options(-fexec-charset=GBK -municode -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN
+                    -D_WIN32_WINNT=0x0601)
+
+set(ASSETS ${CMAKE_BINARY_DIR}/assets)
+file(MAKE_DIRECTORY ${ASSETS}/skins)
+
+if(KEYPAD_HOST_TOOLS)
+  set(TOOL_DIR ${KEYPAD_HOST_TOOLS})
+  set(TOOL_DEPS)
+else()
+  add_library(keypad_logic STATIC ${KEYPAD_PORTABLE_SOURCES})
+  target_include_directories(keypad_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/empty.cpp)
+  target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
+  set(SANITIZE)
+  add_subdirectory(tools)
+  set(TOOL_DIR ${CMAKE_BINARY_DIR}/tools)
+  set(TOOL_DEPS make_icon make_click_wav make_skins)
+endif()
+
+set(SKIN_FILES)
+foreach(n RANGE 1 33)
+  list(APPEND SKIN_FILES ${ASSETS}/skins/skin${n}.she)
+endforeach()
+add_custom_command(OUTPUT ${ASSETS}/keypad.ico COMMAND ${TOOL_DIR}/make_icon ${ASSETS}/keypad.ico
+                   DEPENDS ${TOOL_DEPS} VERBATIM)
+add_custom_command(OUTPUT ${ASSETS}/click.wav COMMAND ${TOOL_DIR}/make_click_wav ${ASSETS}/click.wav
+                   DEPENDS ${TOOL_DEPS} VERBATIM)
+add_custom_command(OUTPUT ${SKIN_FILES}
+                   COMMAND ${TOOL_DIR}/make_skins ${CMAKE_SOURCE_DIR}/src/media/skins.txt ${ASSETS}/skins
+                   DEPENDS ${TOOL_DEPS} ${CMAKE_SOURCE_DIR}/src/media/skins.txt VERBATIM)
+add_custom_target(assets DEPENDS ${ASSETS}/keypad.ico ${ASSETS}/click.wav ${SKIN_FILES})
+
+# The skin engine: its own DLL, built first and embedded in both programs.
+file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+add_library(skin_engine SHARED ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/SkinH_EL.def)
+set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFFIX ".dll")
+target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine)
+target_link_libraries(skin_engine PRIVATE ${static_link} -Wl,--kill-at comctl32 gdi32 user32 dwmapi)
+add_custom_command(TARGET skin_engine POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:skin_engine> ${ASSETS}/SkinH_EL.dll)
+
+function(keypad_program name edition_source product)
+  add_executable(${name} WIN32 ${KEYPAD_PORTABLE_SOURCES} ${KEYPAD_WIN32_SOURCES}
+                 ${CMAKE_SOURCE_DIR}/src/editions/${edition_source} ${CMAKE_SOURCE_DIR}/src/app/keypad.rc)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
+  target_compile_definitions(${name} PRIVATE KEYPAD_PRODUCT="${product}")
+  target_link_libraries(${name} PRIVATE ${static_link} -municode comctl32 winmm shell32 gdi32 user32)
+  add_dependencies(${name} assets skin_engine)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
+    "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${CMAKE_SOURCE_DIR}/src/app/keypad.manifest")
+endfunction()
+
+keypad_program(keypad this_build_standard.cpp "Mirevak")
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
+  keypad_program(keypad-compact this_build_compact.cpp "Mirevak compact")
+endif()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/windows.cmake)
+  include(${CMAKE_SOURCE_DIR}/tests/e2e/windows.cmake)
+endif()

@@ -1,0 +1,37 @@
+// Everything a handler works with: the edition, the seam and the process-wide values.
+#pragma once
+
+#include <string>
+
+#include "app/host.h"
+#include "app/window.h"
+#include "editions/edition.h"
+#include "keys/key_output.h"
+#include "settings/settings.h"
+
+namespace keypad {
+
+// The code button the editor works on: the last one right-clicked.
+struct EditedButton {
+  std::string control;
+  std::string slot_key;
+};
+
+struct ProcessValues {
+  std::string run_directory;
+  bool sound_on = false;
+  int skin_number = 0;
+  EditedButton edited;
+  Size saved_size;  // kept while the compact arrangement is shown
+};
+
+struct Keypad {
+  const Edition& edition;
+  Window& window;
+  KeyOutput& keys;
+  Settings& settings;
+  Host& host;
+  ProcessValues& values;
+};
+
+}  // namespace keypad

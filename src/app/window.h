@@ -1,0 +1,38 @@
+// What a handler may do to the main window. Controls are addressed by their
+// names (GBK); sizes are outer sizes, positions client coordinates.
+#pragma once
+
+#include <string>
+
+namespace keypad {
+
+struct Size {
+  int width = 0, height = 0;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual std::string Caption(const std::string& control) = 0;
+  virtual void SetCaption(const std::string& control, const std::string& text) = 0;
+  // A second text each control carries; the code buttons keep their stock code here.
+  virtual std::string Tag(const std::string& control) = 0;
+  virtual void SetTag(const std::string& control, const std::string& text) = 0;
+  virtual bool Checked(const std::string& control) = 0;
+  virtual void SetChecked(const std::string& control, bool checked) = 0;
+  virtual void ShowControl(const std::string& control, bool show) = 0;
+  virtual void MoveControl(const std::string& control, int left, int top) = 0;
+
+  virtual Size OuterSize() = 0;
+  // Each keeps the top-left corner and the other dimension.
+  virtual void SetOuterWidth(int width) = 0;
+  virtual void SetOuterHeight(int height) = 0;
+
+  virtual void SetWindowCaption(const std::string& text) = 0;
+  virtual void AddTrayIcon() = 0;
+  // Topmost, normal show state, shown, then the edition's normal size (height
+  // first), then the non-activating style: the end of start-up.
+  virtual void ShowForTheFirstTime() = 0;
+};
+
+}  // namespace keypad

@@ -1,0 +1,115 @@
+#include "fakes/fakes.h"
+
+#include <stdexcept>
+
+namespace keypad::testing {
+
+FakeWindow::FakeWindow(const Edition& edition, Journal& journal) : edition_(edition), journal_(journal) {
+  for (const auto& c : edition.controls) {
+    Control& control = controls[c.name];
+    control.caption = c.caption;
+    control.left = c.left;
+    control.top = c.top;
+  }
+  size = {edition.width, edition.normal_height};
+}
+
+FakeWindow::Control& FakeWindow::At(const std::string& name) {
+  auto it = controls.find(name);
+  if (it == controls.end()) throw std::out_of_range("no control " + name);
+  return it->second;
+}
+
+std::string FakeWindow::Caption(const std::string& control) { return At(control).caption; }
+void FakeWindow::SetCaption(const std::string& control, const std::string& text) {
+  At(control).caption = text;
+  journal_.push_back("caption " + control + "=" + text);
+}
+std::string FakeWindow::Tag(const std::string& control) { return At(control).tag; }
+void FakeWindow::SetTag(const std::string& control, const std::string& text) { At(control).tag = text; }
+bool FakeWindow::Checked(const std::string& control) { return At(control).checked; }
+void FakeWindow::SetChecked(const std::string& control, bool checked) {
+  At(control).checked = checked;
+  journal_.push_back(std::string("check ") + (checked ? "on" : "off"));
+}
+void FakeWindow::ShowControl(const std::string& control, bool show) {
+  At(control).visible = show;
+  journal_.push_back((show ? "show " : "hide ") + control);
+}
+void FakeWindow::MoveControl(const std::string& control, int left, int top) {
+  At(control).left = left;
+  At(control).top = top;
+  journal_.push_back("move " + control + " " + std::to_string(left) + "," + std::to_string(top));
+}
+void FakeWindow::SetOuterWidth(int width) {
+  size.width = width;
+  journal_.push_back("width " + std::to_string(width));
+}
+void FakeWindow::SetOuterHeight(int height) {
+  size.height = height;
+  journal_.push_back("height " + std::to_string(height));
+}
+void FakeWindow::SetWindowCaption(const std::string& text) {
+  window_caption = text;
+  journal_.push_back("window caption " + text);
+}
+void FakeWindow::AddTrayIcon() { journal_.push_back("tray"); }
+void FakeWindow::ShowForTheFirstTime() {
+  size = {edition_.width, edition_.normal_height};
+  journal_.push_back("shown");
+}
+
+void RecordingKeys::KeyEvent(int vk, bool release) {
+  std::string e = (release ? "u" : "d") + std::to_string(vk);
+  events.push_back(e);
+  journal_.push_back("key " + e);
+}
+
+std::string MemorySettings::ReadSetting(const std::string& section, const std::string& key,
+                                        const std::string& fallback) {
+  auto it = values.find(section + "/" + key);
+  journal_.push_back("read " + section + "/" + key);
+  return it == values.end() ? fallback : it->second;
+}
+
+bool MemorySettings::WriteSetting(const std::string& section, const std::string& key,
+                                  const std::string& value) {
+  values[section + "/" + key] = value;
+  journal_.push_back("write " + section + "/" + key + "=" + value);
+  return true;
+}
+
+void FakeHost::StartClick() { journal_.push_back("click"); }
+void FakeHost::ShowMessage(const std::string& text, const std::string& title, bool topmost) {
+  messages.push_back(title + "|" + text);
+  journal_.push_back("message " + title + (topmost ? " topmost" : ""));
+  if (during_message) during_message();
+}
+void FakeHost::WaitWithMessages(int ms) {
+  int n = waits++;
+  journal_.push_back("wait " + std::to_string(ms));
+  if (during_wait) during_wait(n);
+}
+bool FakeHost::RunButtonEditor(EditorTexts& texts) {
+  editor_opened_with = texts;
+  journal_.push_back("editor");
+  return editor ? editor(texts) : false;
+}
+void FakeHost::OpenLink(const std::string& url) { journal_.push_back("link " + url); }
+void FakeHost::EnsureSkinEngine() { journal_.push_back("ensure engine"); }
+std::vector<std::uint8_t> FakeHost::SkinData(int number) {
+  return {'.', 'S', 'H', 'E', static_cast<std::uint8_t>(number)};
+}
+void FakeHost::AttachSkin(const std::uint8_t* data, std::size_t length) {
+  journal_.push_back(data ? "attach skin " + std::to_string(data[4]) + " (" + std::to_string(length) + ")"
+                          : "attach none");
+}
+
+Rig::Rig(const Edition& edition)
+    : window(edition, journal),
+      keys(journal),
+      settings(journal),
+      host(journal),
+      keypad{edition, window, keys, settings, host, values} {}
+
+}  // namespace keypad::testing

@@ -1,0 +1,111 @@
+// Test doubles of the seam. Every call that matters is appended to one shared
+// journal, so a test can check the order of keys, sounds, waits and window changes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+#include <functional>
+
+#include "app/keypad.h"
+
+namespace keypad::testing {
+
+using Journal = std::vector<std::string>;
+
+class FakeWindow : public Window {
+ public:
+  FakeWindow(const Edition& edition, Journal& journal);
+  std::string Caption(const std::string& control) override;
+  void SetCaption(const std::string& control, const std::string& text) override;
+  std::string Tag(const std::string& control) override;
+  void SetTag(const std::string& control, const std::string& text) override;
+  bool Checked(const std::string& control) override;
+  void SetChecked(const std::string& control, bool checked) override;
+  void ShowControl(const std::string& control, bool show) override;
+  void MoveControl(const std::string& control, int left, int top) override;
+  Size OuterSize() override { return size; }
+  void SetOuterWidth(int width) override;
+  void SetOuterHeight(int height) override;
+  void SetWindowCaption(const std::string& text) override;
+  void AddTrayIcon() override;
+  void ShowForTheFirstTime() override;
+
+  struct Control {
+    std::string caption, tag;
+    bool checked = false, visible = true;
+    int left = 0, top = 0;
+  };
+  Control& At(const std::string& name);
+
+  std::map<std::string, Control> controls;
+  Size size;
+  std::string window_caption;
+
+ private:
+  const Edition& edition_;
+  Journal& journal_;
+};
+
+class RecordingKeys : public KeyOutput {
+ public:
+  explicit RecordingKeys(Journal& journal) : journal_(journal) {}
+  void KeyEvent(int vk, bool release) override;
+  // The key events alone, as "d54" (press) and "u54" (release).
+  std::vector<std::string> events;
+
+ private:
+  Journal& journal_;
+};
+
+// Settings in memory, each call journaled as "write card/ling=1".
+class MemorySettings : public Settings {
+ public:
+  explicit MemorySettings(Journal& journal) : journal_(journal) {}
+  std::string ReadSetting(const std::string& section, const std::string& key,
+                          const std::string& fallback) override;
+  bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) override;
+  std::map<std::string, std::string> values;  // "section/key" -> value
+
+ private:
+  Journal& journal_;
+};
+
+class FakeHost : public Host {
+ public:
+  explicit FakeHost(Journal& journal) : journal_(journal) {}
+  void StartClick() override;
+  void ShowMessage(const std::string& text, const std::string& title, bool topmost) override;
+  void WaitWithMessages(int ms) override;
+  bool RunButtonEditor(EditorTexts& texts) override;
+  void OpenLink(const std::string& url) override;
+  void EnsureSkinEngine() override;
+  std::vector<std::uint8_t> SkinData(int number) override;
+  void AttachSkin(const std::uint8_t* data, std::size_t length) override;
+
+  // Run inside a wait or a message box, as the user acting meanwhile.
+  std::function<void(int)> during_wait;       // gets the number of the wait (0-based)
+  std::function<void()> during_message;
+  // What the editor returns: nullopt-like flag plus texts the user typed.
+  std::function<bool(EditorTexts&)> editor;
+  int waits = 0;
+  std::vector<std::string> messages;  // "title|text"
+  EditorTexts editor_opened_with;
+
+ private:
+  Journal& journal_;
+};
+
+// All of the above wired into one Keypad over an edition.
+struct Rig {
+  explicit Rig(const Edition& edition = StandardEdition());
+  Journal journal;
+  FakeWindow window;
+  RecordingKeys keys;
+  MemorySettings settings;
+  FakeHost host;
+  ProcessValues values;
+  Keypad keypad;
+};
+
+}  // namespace keypad::testing
