@@ -1,0 +1,39 @@
+// Process start: the window, the start-up sequence, the message loop.
+#include <windows.h>
+
+#include "app/host_win32.h"
+#include "app/keypad.h"
+#include "app/main_window_win32.h"
+#include "app/startup.h"
+#include "app/text_win32.h"
+#include "keys/key_output_win32.h"
+#include "settings/profile_settings.h"
+#include "settings/run_directory.h"
+#include "settings/settings_file_win32.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  using namespace keypad;
+  const Edition& edition = ThisEdition();
+  MainWindow window(edition);
+  if (!window.Create(instance)) return 1;
+
+  // Fixed once, from the exe's own path: independent of the current directory.
+  const std::wstring run_directory = ExeRunDirectory();
+  ProcessValues values;
+  values.run_directory = Narrow(run_directory);
+  Win32SettingsFile settings_file(SettingsPath(run_directory));
+  ProfileSettings settings(settings_file);
+  KeybdEventOutput keys;
+  Win32Host host(window.handle(), run_directory);
+  Keypad keypad{edition, window, keys, settings, host, values};
+  window.Attach(keypad);
+
+  RunStartupSequence(keypad);
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}

@@ -1,0 +1,302 @@
+#include "app/main_window_win32.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "app/bind_by_name_win32.h"
+#include "app/commands.h"
+#include "app/label_win32.h"
+#include "app/startup.h"
+#include "app/text_win32.h"
+#include "media/resource_ids.h"
+
+namespace keypad {
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"MirevakKeypad";
+constexpr wchar_t kOwnerClass[] = L"MirevakOwner";
+constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
+constexpr char kTrayTip[] = "虚拟功能键";
+
+using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
+
+// The extended style is set through user32 bound by name, once.
+void SetExtendedStyle(HWND hwnd, LONG style) {
+  static const auto set_window_long = reinterpret_cast<SetWindowLongFn>(
+      reinterpret_cast<void*>(BindSystemFunction("user32", "SetWindowLongW")));
+  set_window_long(hwnd, GWL_EXSTYLE, style);
+}
+
+HICON LoadAppIcon(HINSTANCE instance, int size) {
+  return static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(IDI_KEYPAD), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+HFONT MakeFont(const FontSpec& spec) {
+  if (spec.stock) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTW lf = {};
+  lf.lfHeight = spec.height;
+  lf.lfWeight = spec.weight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf.lfQuality = PROOF_QUALITY;
+  lf.lfPitchAndFamily = DEFAULT_PITCH;
+  return CreateFontIndirectW(&lf);
+}
+
+DWORD ControlStyle(ControlKind kind) {
+  const DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  switch (kind) {
+    case ControlKind::kButton:
+      return common | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+    case ControlKind::kCheckBox:
+      return common | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE;
+    case ControlKind::kLabel:
+      return common;
+  }
+  return common;
+}
+
+void RegisterHelperClasses(HINSTANCE instance) {
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = instance;
+  wc.lpszClassName = kOwnerClass;
+  RegisterClassExW(&wc);
+  RegisterLabelClass(instance);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const Edition& edition)
+    : edition_(edition), tags_(edition.controls.size()) {}
+
+bool MainWindow::Create(HINSTANCE instance) {
+  big_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXICON));
+  small_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXSMICON));
+  RegisterHelperClasses(instance);
+
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = big_icon_;
+  wc.hIconSm = small_icon_;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kMainClass;
+  RegisterClassExW(&wc);
+
+  // Owned by an invisible tool window, the keypad gets no taskbar button.
+  owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr);
+  const Point place =
+      DesignPlace(edition_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  hwnd_ = CreateWindowExW(0, kMainClass, L"", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, place.x, place.y,
+                          edition_.design_width, edition_.design_height, owner_, nullptr, instance, this);
+  if (!hwnd_) return false;
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+  CreateControls(instance);
+  taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+  return true;
+}
+
+void MainWindow::CreateControls(HINSTANCE instance) {
+  for (size_t i = 0; i < edition_.controls.size(); ++i) {
+    const ControlSpec& c = edition_.controls[i];
+    const wchar_t* cls = c.kind == ControlKind::kLabel ? kLabelClass : L"BUTTON";
+    HWND control = CreateWindowExW(0, cls, Widen(c.caption).c_str(), ControlStyle(c.kind), c.left, c.top,
+                                   c.width, c.height, hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+                                   instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont(c.font)), FALSE);
+    if (c.action == Action::kCodeButton) {
+      SetWindowSubclass(control, CodeButtonProc, i, reinterpret_cast<DWORD_PTR>(this));
+    }
+    controls_.push_back(control);
+  }
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return self ? self->OnMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK MainWindow::CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                            DWORD_PTR self) {
+  if (msg == WM_RBUTTONUP) {
+    // Opened from the main window's queue rather than inside this button's
+    // message, so a typing code button's wait runs the editor like any message.
+    PostMessageW(reinterpret_cast<MainWindow*>(self)->hwnd_, kEditCodeButton, id, 0);
+  }
+  return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wp), HIWORD(wp));
+      return 0;
+    case WM_MOUSEACTIVATE:
+      // WS_EX_NOACTIVATE alone does not stop every real click (or hover) from
+      // activating the keypad; the key must land in the terminal.
+      if (started_) return MA_NOACTIVATE;
+      break;
+    case WM_LBUTTONDOWN:
+      PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      break;
+    case kTrayMessage:
+      OnTray(lp);
+      return 0;
+    case kEditCodeButton:
+      OnCodeButtonRightReleased(static_cast<int>(wp));
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    default:
+      if (msg == taskbar_created_ && taskbar_created_ != 0) {
+        // A restarted shell forgets our icon; without it a hidden keypad could
+        // never come back. Delete first: the message also comes on DPI changes.
+        RemoveTrayIcon();
+        AddTrayIcon();
+        return 0;
+      }
+  }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void MainWindow::OnCommand(int id, int notification) {
+  const int index = id - kFirstControlId;
+  if (notification != BN_CLICKED || index < 0 || index >= static_cast<int>(controls_.size())) return;
+  if (keypad_) OnControlClicked(*keypad_, index);
+}
+
+void MainWindow::OnCodeButtonRightReleased(int index) {
+  if (keypad_) OnControlRightReleased(*keypad_, index);
+}
+
+void MainWindow::OnTray(LPARAM mouse_message) {
+  if (mouse_message != WM_LBUTTONUP) return;
+  if (IsWindowVisible(hwnd_)) {
+    SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(hwnd_, SW_HIDE);
+  } else {
+    ShowTopmost();
+  }
+}
+
+void MainWindow::ShowTopmost() {
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+  ShowWindow(hwnd_, SW_SHOW);
+}
+
+void MainWindow::OnDestroy() {
+  RemoveTrayIcon();
+  if (tray_icon_) DestroyIcon(tray_icon_);
+  SetExtendedStyle(hwnd_, 0);
+  ExitProcess(0);
+}
+
+void MainWindow::AddTrayIcon() {
+  if (!tray_icon_) tray_icon_ = LoadAppIcon(GetModuleHandleW(nullptr), GetSystemMetrics(SM_CXSMICON));
+  NOTIFYICONDATAW data = {};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayMessage;
+  data.hIcon = tray_icon_;
+  lstrcpynW(data.szTip, Widen(kTrayTip).c_str(), 63);
+  Shell_NotifyIconW(NIM_ADD, &data);
+}
+
+void MainWindow::RemoveTrayIcon() {
+  NOTIFYICONDATAW data = {};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+void MainWindow::ShowForTheFirstTime() {
+  ShowTopmost();
+  const Size now = OuterSize();
+  SetOuterSize(now.width, edition_.normal_height);
+  SetOuterSize(edition_.width, edition_.normal_height);
+  SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
+  started_ = true;
+}
+
+int MainWindow::Index(const std::string& name) const { return FindControl(edition_, name); }
+
+HWND MainWindow::Control(const std::string& name) const {
+  const int i = Index(name);
+  return i < 0 ? nullptr : controls_[i];
+}
+
+std::string MainWindow::Caption(const std::string& control) {
+  HWND h = Control(control);
+  if (!h) return {};
+  std::wstring text(GetWindowTextLengthW(h) + 1, L'\0');
+  text.resize(GetWindowTextW(h, text.data(), static_cast<int>(text.size())));
+  return Narrow(text);
+}
+
+void MainWindow::SetCaption(const std::string& control, const std::string& text) {
+  SetWindowTextW(Control(control), Widen(text).c_str());
+}
+
+std::string MainWindow::Tag(const std::string& control) {
+  const int i = Index(control);
+  return i < 0 ? std::string() : tags_[i];
+}
+
+void MainWindow::SetTag(const std::string& control, const std::string& text) {
+  const int i = Index(control);
+  if (i >= 0) tags_[i] = text;
+}
+
+bool MainWindow::Checked(const std::string& control) {
+  return SendMessageW(Control(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::SetChecked(const std::string& control, bool checked) {
+  SendMessageW(Control(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void MainWindow::ShowControl(const std::string& control, bool show) {
+  ShowWindow(Control(control), show ? SW_SHOW : SW_HIDE);
+}
+
+void MainWindow::MoveControl(const std::string& control, int left, int top) {
+  SetWindowPos(Control(control), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Size MainWindow::OuterSize() {
+  RECT rc;
+  GetWindowRect(hwnd_, &rc);
+  return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+void MainWindow::SetOuterSize(int width, int height) {
+  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::SetOuterWidth(int width) { SetOuterSize(width, OuterSize().height); }
+void MainWindow::SetOuterHeight(int height) { SetOuterSize(OuterSize().width, height); }
+
+void MainWindow::SetWindowCaption(const std::string& text) { SetWindowTextW(hwnd_, Widen(text).c_str()); }
+
+}  // namespace keypad

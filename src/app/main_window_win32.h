@@ -1,0 +1,74 @@
+// The main window: its class, its controls made from the edition table, and the
+// thin message handlers that turn messages into calls of the portable handlers.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/keypad.h"
+#include "app/window.h"
+
+namespace keypad {
+
+constexpr int kFirstControlId = 1000;  // control id = 1000 + index in the edition table
+constexpr UINT kTrayMessage = WM_APP + 100;
+constexpr UINT kTrayId = 100;
+
+class MainWindow : public Window {
+ public:
+  explicit MainWindow(const Edition& edition);
+
+  // Creates the invisible owner, then the hidden, topmost main window with all
+  // its controls. False if the window cannot be made.
+  bool Create(HINSTANCE instance);
+  void Attach(Keypad& keypad) { keypad_ = &keypad; }
+  HWND handle() const { return hwnd_; }
+
+  // Window
+  std::string Caption(const std::string& control) override;
+  void SetCaption(const std::string& control, const std::string& text) override;
+  std::string Tag(const std::string& control) override;
+  void SetTag(const std::string& control, const std::string& text) override;
+  bool Checked(const std::string& control) override;
+  void SetChecked(const std::string& control, bool checked) override;
+  void ShowControl(const std::string& control, bool show) override;
+  void MoveControl(const std::string& control, int left, int top) override;
+  Size OuterSize() override;
+  void SetOuterWidth(int width) override;
+  void SetOuterHeight(int height) override;
+  void SetWindowCaption(const std::string& text) override;
+  void AddTrayIcon() override;
+  void ShowForTheFirstTime() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                         DWORD_PTR self);
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void OnCommand(int id, int notification);
+  void OnTray(LPARAM mouse_message);
+  void OnCodeButtonRightReleased(int index);
+  void OnDestroy();
+  void CreateControls(HINSTANCE instance);
+  HWND Control(const std::string& name) const;
+  int Index(const std::string& name) const;
+  void SetOuterSize(int width, int height);
+  void ShowTopmost();
+  void RemoveTrayIcon();
+
+  const Edition& edition_;
+  Keypad* keypad_ = nullptr;
+  HWND owner_ = nullptr;
+  HWND hwnd_ = nullptr;
+  std::vector<HWND> controls_;
+  std::vector<std::string> tags_;
+  HICON big_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
+  HICON tray_icon_ = nullptr;
+  UINT taskbar_created_ = 0;
+  bool started_ = false;  // clicks no longer activate the window
+};
+
+}  // namespace keypad

@@ -1,0 +1,22 @@
+#include "app/startup.h"
+
+#include "keys/code_buttons.h"
+#include "media/click_sound.h"
+#include "media/skins.h"
+
+namespace keypad {
+
+Point DesignPlace(const Edition& edition, int screen_width, int screen_height) {
+  return {(screen_width - edition.design_width) / 2, (screen_height - edition.design_height) / 2};
+}
+
+void RunStartupSequence(Keypad& k) {
+  RestoreSkin(k);
+  RestoreSoundSwitch(k);
+  k.window.SetWindowCaption(kWindowCaption);
+  RestoreCodeButtons(k);
+  k.window.AddTrayIcon();
+  k.window.ShowForTheFirstTime();
+}
+
+}  // namespace keypad

@@ -1,0 +1,132 @@
+#include "keys/button_editor_win32.h"
+
+#include <string>
+
+#include "app/text_win32.h"
+
+namespace keypad {
+
+namespace {
+
+enum ControlId { kNameLabel = 101, kNameBox = 102, kCodeLabel = 103, kCodeBox = 104 };
+constexpr int kWidth = 177;
+constexpr int kHeight = 171;
+
+struct EditorState {
+  EditorTexts* texts;
+  bool done = false;
+  bool accepted = false;
+};
+
+std::string BoxText(HWND editor, int id) {
+  HWND box = GetDlgItem(editor, id);
+  std::wstring text(GetWindowTextLengthW(box) + 1, L'\0');
+  text.resize(GetWindowTextW(box, text.data(), static_cast<int>(text.size())));
+  return Narrow(text);
+}
+
+void AddControl(HWND editor, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style,
+                int x, int y, int w, int h, int id) {
+  HWND c = CreateWindowExW(ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h,
+                           editor, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+}
+
+void OnCreate(HWND editor, const EditorTexts& texts) {
+  AddControl(editor, L"STATIC", "按钮名称：", SS_LEFT, 0, 15, 17, 72, 24, kNameLabel);
+  AddControl(editor, L"EDIT", texts.name, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 14, 85, 24,
+             kNameBox);
+  AddControl(editor, L"STATIC", "股票代码：", SS_LEFT, 0, 15, 49, 64, 24, kCodeLabel);
+  AddControl(editor, L"EDIT", texts.code, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 46, 85, 24,
+             kCodeBox);
+  AddControl(editor, L"BUTTON", "确定", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 16, 104, 56, 24, IDOK);
+  AddControl(editor, L"BUTTON", "取消", WS_TABSTOP | BS_PUSHBUTTON, 0, 96, 104, 56, 24, IDCANCEL);
+}
+
+LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* state = reinterpret_cast<EditorState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_CREATE: {
+      state = static_cast<EditorState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
+      OnCreate(hwnd, *state->texts);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wp) == IDOK) {
+        state->texts->name = BoxText(hwnd, kNameBox);
+        state->texts->code = BoxText(hwnd, kCodeBox);
+        state->accepted = true;
+        state->done = true;
+      } else if (LOWORD(wp) == IDCANCEL) {
+        state->done = true;
+      }
+      return 0;
+    case WM_CLOSE:
+      state->done = true;
+      return 0;
+    case WM_LBUTTONDOWN:
+      // Moved by its background too, like the keypad itself.
+      PostMessageW(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void RegisterEditorClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = EditorProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  wc.lpszClassName = kEditorClass;
+  registered = RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace
+
+bool RunButtonEditorWindow(HWND owner, EditorTexts& texts) {
+  RegisterEditorClass();
+  // The terminal normally has the foreground; it gets it back when the editor
+  // closes, so the next click types there and not into the keypad.
+  HWND previous = GetForegroundWindow();
+  EditorState state{&texts};
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  HWND editor = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kEditorClass, Widen("自定义按钮").c_str(),
+                                WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight, owner, nullptr,
+                                GetModuleHandleW(nullptr), &state);
+  if (!editor) return false;
+  const bool owner_was_enabled = !EnableWindow(owner, FALSE);
+  ShowWindow(editor, SW_SHOW);
+  SetForegroundWindow(editor);
+  SetFocus(GetDlgItem(editor, kNameBox));
+
+  MSG msg;
+  bool quit = false;
+  while (!state.done) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      quit = true;
+      break;
+    }
+    // Esc and Enter are the dialog keys here: Esc cancels, Enter is OK, and
+    // neither moves the focus; Tab steps between the boxes and buttons.
+    if (!IsDialogMessageW(editor, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  // Enable the owner before the editor goes, so activation does not jump elsewhere.
+  if (owner_was_enabled) EnableWindow(owner, TRUE);
+  DestroyWindow(editor);
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+  if (previous && previous != editor && IsWindow(previous)) SetForegroundWindow(previous);
+  return state.accepted;
+}
+
+}  // namespace keypad

@@ -1,0 +1,69 @@
+#include "keys/code_buttons.h"
+
+#include "keys/send_keys.h"
+#include "keys/virtual_keys.h"
+#include "media/click_sound.h"
+
+namespace keypad {
+
+namespace {
+
+const char kDefaultName[] = "自定义";
+const char kNoCodeText[] = "请先右键点击按钮设置自定义股票代码信息！";
+const char kNoCodeTitle[] = "提示";
+const char kNotDigitText[] = "遇到非数字";
+const char kNotDigitTitle[] = "错误";
+constexpr int kPaceMs = 60;
+
+}  // namespace
+
+std::string SlotKey(int slot) { return "bt" + std::to_string(slot); }
+
+int DigitToKey(Keypad& k, const std::string& character) {
+  if (character.size() == 1 && character[0] >= '0' && character[0] <= '9') {
+    return vk::Digit(character[0] - '0');
+  }
+  k.host.ShowMessage(kNotDigitText, kNotDigitTitle, false);
+  return 0;
+}
+
+void TypeCode(Keypad& k, const std::string& button) {
+  PlayClick(k);
+  if (k.window.Tag(button).empty()) {
+    k.host.ShowMessage(kNoCodeText, kNoCodeTitle, true);
+    return;
+  }
+  // The length is taken once, but each character is read afresh: the editor
+  // may change the code while we wait between characters.
+  const size_t length = k.window.Tag(button).size();
+  for (size_t i = 0; i < length; ++i) {
+    const std::string code = k.window.Tag(button);
+    const std::string character = i < code.size() ? code.substr(i, 1) : std::string();
+    SendKey(k.keys, DigitToKey(k, character), 0);
+    k.host.WaitWithMessages(kPaceMs);
+  }
+  k.host.WaitWithMessages(kPaceMs);
+  SendKey(k.keys, vk::kReturn, 0);
+}
+
+void EditCodeButton(Keypad& k, const std::string& button, const std::string& slot_key) {
+  k.values.edited = {button, slot_key};
+  EditorTexts texts{k.window.Caption(button), k.window.Tag(button)};
+  if (!k.host.RunButtonEditor(texts)) return;
+
+  const EditedButton& edited = k.values.edited;
+  k.window.SetCaption(edited.control, texts.name.empty() ? texts.code : texts.name);
+  k.window.SetTag(edited.control, texts.code);
+  k.settings.WriteSetting("BT", edited.slot_key + "0", texts.name);
+  k.settings.WriteSetting("BT", edited.slot_key + "1", texts.code);
+}
+
+void RestoreCodeButtons(Keypad& k) {
+  for (int slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
+    const std::string button = "自定义" + std::to_string(slot);
+    k.window.SetCaption(button, k.settings.ReadSetting("BT", SlotKey(slot) + "0", kDefaultName));
+    k.window.SetTag(button, k.settings.ReadSetting("BT", SlotKey(slot) + "1", ""));
+  }
+}
+
+}  // namespace keypad

@@ -1,0 +1,11 @@
+// A fixed key: a button bound for good to one key or chord.
+#pragma once
+
+#include "app/keypad.h"
+
+namespace keypad {
+
+// Sends the control's key (or chord), then the click sound.
+void PressFixedKey(Keypad& k, const ControlSpec& control);
+
+}  // namespace keypad

@@ -1,0 +1,28 @@
+#include "media/click_sound.h"
+
+namespace keypad {
+
+namespace {
+const char kSoundCheckBox[] = "选择框1";
+}  // namespace
+
+void PlayClick(Keypad& k) {
+  if (k.values.sound_on) k.host.StartClick();
+}
+
+void RestoreSoundSwitch(Keypad& k) {
+  std::string value = k.settings.ReadSetting("card", "ling", "2");
+  if (value == "2") {
+    k.settings.WriteSetting("card", "ling", "1");
+    value = "1";
+  }
+  k.values.sound_on = value == "1";
+  k.window.SetChecked(kSoundCheckBox, k.values.sound_on);
+}
+
+void OnSoundSwitchClicked(Keypad& k, const std::string& check_box) {
+  k.values.sound_on = k.window.Checked(check_box);
+  k.settings.WriteSetting("card", "ling", k.values.sound_on ? "1" : "0");
+}
+
+}  // namespace keypad

@@ -1,0 +1,184 @@
+#include "keys/code_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "fakes/fakes.h"
+
+namespace keypad {
+namespace {
+
+using testing::Rig;
+using Events = std::vector<std::string>;
+
+const char kNotDigit[] = "错误|遇到非数字";
+
+int Index(const char* name) { return FindControl(StandardEdition(), name); }
+
+void GiveCode(Rig& rig, const char* button, const std::string& code) {
+  rig.window.At(button).tag = code;
+}
+
+TEST(TypeCode, TypesEachDigitPacedThenEnter) {
+  Rig rig;
+  rig.values.sound_on = true;
+  GiveCode(rig, "自定义1", "600036");
+  OnControlClicked(rig.keypad, Index("自定义1"));
+  EXPECT_EQ(rig.journal, (testing::Journal{
+                             "click",
+                             "key d54", "key u54", "wait 60", "key d48", "key u48", "wait 60",
+                             "key d48", "key u48", "wait 60", "key d48", "key u48", "wait 60",
+                             "key d51", "key u51", "wait 60", "key d54", "key u54", "wait 60",
+                             "wait 60", "key d13", "key u13",
+                         }));
+  EXPECT_TRUE(rig.host.messages.empty());
+}
+
+TEST(TypeCode, EmptyCodeClicksThenAsksForSetUp) {
+  Rig rig;
+  rig.values.sound_on = true;
+  OnControlClicked(rig.keypad, Index("自定义11"));
+  EXPECT_EQ(rig.journal, (testing::Journal{"click", "message 提示 topmost"}));
+  EXPECT_EQ(rig.host.messages,
+            (std::vector<std::string>{"提示|请先右键点击按钮设置自定义股票代码信息！"}));
+}
+
+TEST(TypeCode, NonDigitsGiveTheMessageAndKeyZero) {
+  struct Case {
+    std::string code;
+    Events keys;
+    int messages;
+  } cases[] = {
+      {"60A1", {"d54", "u54", "d48", "u48", "d0", "u0", "d49", "u49", "d13", "u13"}, 1},
+      // One double-byte character: both bytes are non-digits.
+      {"中", {"d0", "u0", "d0", "u0", "d13", "u13"}, 2},
+      {" 1", {"d0", "u0", "d49", "u49", "d13", "u13"}, 1},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    GiveCode(rig, "自定义2", c.code);
+    TypeCode(rig.keypad, "自定义2");
+    EXPECT_EQ(rig.keys.events, c.keys) << c.code;
+    EXPECT_EQ(rig.host.messages, std::vector<std::string>(c.messages, kNotDigit)) << c.code;
+  }
+}
+
+TEST(TypeCode, MessageComesBeforeTheZeroKey) {
+  Rig rig;
+  GiveCode(rig, "自定义3", "A");
+  TypeCode(rig.keypad, "自定义3");
+  EXPECT_EQ(rig.journal[0], "message 错误");
+  EXPECT_EQ(rig.journal[1], "key d0");
+}
+
+TEST(TypeCode, ReadsTheCurrentCodeForEachCharacter) {
+  // The editor, opened during the typing, shortens the code: positions past
+  // its new end each give the message and key 0, up to the first length.
+  Rig rig;
+  GiveCode(rig, "自定义1", "600036");
+  rig.host.during_wait = [&](int n) {
+    if (n == 1) rig.window.At("自定义1").tag = "12";
+  };
+  TypeCode(rig.keypad, "自定义1");
+  EXPECT_EQ(rig.keys.events, (Events{"d54", "u54", "d48", "u48", "d0", "u0", "d0", "u0", "d0", "u0", "d0",
+                                     "u0", "d13", "u13"}));
+  EXPECT_EQ(rig.host.messages.size(), 4u);
+}
+
+TEST(TypeCode, NestedTypingRunsWholeInsideTheWait) {
+  Rig rig;
+  GiveCode(rig, "自定义1", "12");
+  GiveCode(rig, "自定义2", "9");
+  bool nested = false;
+  rig.host.during_wait = [&](int) {
+    if (nested) return;
+    nested = true;
+    OnControlClicked(rig.keypad, Index("自定义2"));  // another code button
+    OnControlClicked(rig.keypad, Index("按钮9"));    // and a fixed key
+  };
+  TypeCode(rig.keypad, "自定义1");
+  EXPECT_EQ(rig.keys.events,
+            (Events{"d49", "u49", "d57", "u57", "d13", "u13", "d55", "u55", "d50", "u50", "d13", "u13"}));
+}
+
+TEST(DigitToKey, MapsOnlySingleAsciiDigits) {
+  Rig rig;
+  for (int d = 0; d <= 9; ++d) EXPECT_EQ(DigitToKey(rig.keypad, std::to_string(d)), 48 + d);
+  EXPECT_TRUE(rig.host.messages.empty());
+  for (const char* s : {"", "a", "12", "０", "."}) EXPECT_EQ(DigitToKey(rig.keypad, s), 0) << s;
+  EXPECT_EQ(rig.host.messages.size(), 5u);
+}
+
+TEST(EditCodeButton, OkSetsCaptionCodeAndWritesBothKeys) {
+  struct Case {
+    const char* button;
+    std::string name, code, caption, name_key, code_key;
+  } cases[] = {
+      {"自定义1", "茅台", "600036", "茅台", "BT/bt10", "BT/bt11"},
+      {"自定义1", "", "600036", "600036", "BT/bt10", "BT/bt11"},  // empty name: the code shows
+      {"自定义11", "平安", "", "平安", "BT/bt110", "BT/bt111"},
+      {"自定义13", "", "", "", "BT/bt130", "BT/bt131"},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.values.sound_on = true;
+    rig.host.editor = [&](EditorTexts& t) {
+      t = {c.name, c.code};
+      return true;
+    };
+    OnControlRightReleased(rig.keypad, Index(c.button));
+    EXPECT_EQ(rig.window.At(c.button).caption, c.caption);
+    EXPECT_EQ(rig.window.At(c.button).tag, c.code);
+    EXPECT_EQ(rig.settings.values, (std::map<std::string, std::string>{{c.name_key, c.name},
+                                                                        {c.code_key, c.code}}));
+    // Name key first, then code key; no click anywhere.
+    EXPECT_EQ(rig.journal.back(), "write " + c.code_key + "=" + c.code);
+    for (const auto& line : rig.journal) EXPECT_NE(line, "click");
+    EXPECT_EQ(rig.values.edited.control, c.button);
+  }
+}
+
+TEST(EditCodeButton, OpensWithCaptionAndCodeAndCancelChangesNothing) {
+  Rig rig;
+  rig.window.At("自定义4").caption = "老名";
+  rig.window.At("自定义4").tag = "000001";
+  rig.host.editor = [](EditorTexts& t) {
+    t = {"新名", "999999"};
+    return false;
+  };
+  OnControlRightReleased(rig.keypad, Index("自定义4"));
+  EXPECT_EQ(rig.host.editor_opened_with.name, "老名");
+  EXPECT_EQ(rig.host.editor_opened_with.code, "000001");
+  EXPECT_EQ(rig.window.At("自定义4").caption, "老名");
+  EXPECT_EQ(rig.window.At("自定义4").tag, "000001");
+  EXPECT_TRUE(rig.settings.values.empty());
+  EXPECT_EQ(rig.values.edited.slot_key, "bt4");
+}
+
+TEST(RestoreCodeButtons, ReadsNameAndCodeOfEverySlot) {
+  Rig rig;
+  rig.settings.values = {{"BT/bt10", ""}, {"BT/bt11", "600036"}, {"BT/bt110", "平安"}, {"BT/bt111", "000001"}};
+  RestoreCodeButtons(rig.keypad);
+  // An empty stored name is a present key: the caption stays empty.
+  EXPECT_EQ(rig.window.At("自定义1").caption, "");
+  EXPECT_EQ(rig.window.At("自定义1").tag, "600036");
+  EXPECT_EQ(rig.window.At("自定义11").caption, "平安");
+  EXPECT_EQ(rig.window.At("自定义11").tag, "000001");
+  EXPECT_EQ(rig.window.At("自定义2").caption, "自定义");
+  EXPECT_EQ(rig.window.At("自定义2").tag, "");
+  EXPECT_EQ(rig.window.At("自定义10").caption, "ESC");
+  // Read in slot order 1..9, 11..13, name then code.
+  std::vector<std::string> reads;
+  for (const auto& line : rig.journal) {
+    if (line.rfind("read ", 0) == 0) reads.push_back(line.substr(8));
+  }
+  ASSERT_EQ(reads.size(), 24u);
+  EXPECT_EQ(reads[0], "bt10");
+  EXPECT_EQ(reads[1], "bt11");
+  EXPECT_EQ(reads[17], "bt91");
+  EXPECT_EQ(reads[18], "bt110");
+  EXPECT_EQ(reads[23], "bt131");
+}
+
+}  // namespace
+}  // namespace keypad
