@@ -52,8 +52,8 @@ TEST(StandardEdition, EveryControlFitsTheExtendedWindow) {
   EXPECT_LT(lowest, e.extended_height);
 }
 
-TEST(StandardEdition, CompactMovesNameRealControls) {
-  for (const Edition* e : {&StandardEdition()}) {
+TEST(Editions, CompactMovesNameRealControls) {
+  for (const Edition* e : {&StandardEdition(), &CompactEdition()}) {
     for (const char* name : e->compact_hidden) EXPECT_GE(FindControl(*e, name), 0) << name;
     for (const auto& m : e->compact_moves) EXPECT_GE(FindControl(*e, m.name), 0) << m.name;
     for (const char* name : e->normal_moves) EXPECT_GE(FindControl(*e, name), 0) << name;
