@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+
+#include "settings/numbers.h"
+#include "settings/profile_settings.h"
+#include "settings/run_directory.h"
+
+namespace keypad {
+namespace {
+
+using std::string;
+
+// SN.ini in memory. `replace_fails` makes every replacement fail as a full disk or a
+// read-only file would; `unreadable` makes the file exist but refuse to be read.
+class MemoryFile : public SettingsFile {
+ public:
+  Contents Load() override {
+    ++loads;
+    if (unreadable) return {State::kUnreadable, ""};
+    if (!bytes) return {State::kAbsent, ""};
+    return {State::kPresent, *bytes};
+  }
+  bool Replace(const string& content) override {
+    ++replaces;
+    if (replace_fails) return false;
+    bytes = content;
+    return true;
+  }
+
+  std::optional<string> bytes;
+  bool replace_fails = false, unreadable = false;
+  int loads = 0, replaces = 0;
+};
+
+const string kZiDingYi = "\xD7\xD4\xB6\xA8\xD2\xE5";
+
+TEST(ProfileSettings, ReadsTheStoredValueOrTheDefault) {
+  struct Case {
+    const char* what;
+    std::optional<string> file;
+    bool unreadable;
+    string result;
+  } cases[] = {
+      {"no file", std::nullopt, false, "2"},
+      {"empty file", "", false, "2"},
+      {"unreadable file", "[card]\r\nling=0\r\n", true, "2"},
+      {"stored", "[card]\r\nling=0\r\n", false, "0"},
+      {"stored empty", "[card]\r\nling=\r\n", false, ""},
+      {"stored as 2 by hand", "[card]\r\nling=2\r\n", false, "2"},
+      {"other text", "[card]\r\nling=yes\r\n", false, "yes"},
+      {"blanks dropped", "[card]\r\nling = 1 \r\n", false, "1"},
+      {"names in other case", "[Card]\r\nLING=1\r\n", false, "1"},
+  };
+  for (const auto& c : cases) {
+    MemoryFile file;
+    file.bytes = c.file;
+    file.unreadable = c.unreadable;
+    ProfileSettings settings(file);
+    EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), c.result) << c.what;
+    EXPECT_EQ(file.replaces, 0) << c.what;
+  }
+}
+
+// The first start in an empty folder, then one change of each kind, then a second
+// start that reads back what the first one stored.
+TEST(ProfileSettings, FirstStartAndChangesGiveTheExampleFile) {
+  MemoryFile file;
+  ProfileSettings settings(file);
+  EXPECT_EQ(settings.ReadSetting("card", "pifu", "28"), "28");
+  EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "2");
+  EXPECT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  EXPECT_EQ(file.bytes, string("[card]\r\nling=1\r\n"));
+  EXPECT_EQ(settings.ReadSetting("BT", "bt10", kZiDingYi), kZiDingYi);
+  EXPECT_EQ(settings.ReadSetting("BT", "bt11", ""), "");
+  EXPECT_EQ(file.bytes, string("[card]\r\nling=1\r\n"));  // reads never write
+
+  EXPECT_TRUE(settings.WriteSetting("card", "pifu", NumberToText(12)));
+  EXPECT_TRUE(settings.WriteSetting("BT", "bt10", "\xC6\xBD\xB0\xB2"));
+  EXPECT_TRUE(settings.WriteSetting("BT", "bt11", "000001"));
+  EXPECT_TRUE(settings.WriteSetting("card", "ling", "0"));
+  EXPECT_EQ(file.bytes, string("[card]\r\nling=0\r\npifu=12\r\n[BT]\r\nbt10=\xC6\xBD\xB0\xB2\r\nbt11=000001\r\n"));
+
+  ProfileSettings next_start(file);
+  EXPECT_EQ(TextToNumber(next_start.ReadSetting("card", "pifu", "28")), 12);
+  EXPECT_EQ(next_start.ReadSetting("card", "ling", "2"), "0");
+  EXPECT_EQ(next_start.ReadSetting("BT", "bt10", kZiDingYi), "\xC6\xBD\xB0\xB2");
+  EXPECT_EQ(next_start.ReadSetting("BT", "bt11", ""), "000001");
+  EXPECT_EQ(next_start.ReadSetting("BT", "bt110", kZiDingYi), kZiDingYi);
+}
+
+TEST(ProfileSettings, EmptyNameIsStoredAndBeatsTheDefault) {
+  MemoryFile file;
+  ProfileSettings settings(file);
+  EXPECT_TRUE(settings.WriteSetting("BT", "bt10", ""));
+  EXPECT_EQ(file.bytes, string("[BT]\r\nbt10=\r\n"));
+  EXPECT_EQ(settings.ReadSetting("BT", "bt10", kZiDingYi), "");
+}
+
+TEST(ProfileSettings, EveryCallGoesToTheFile) {
+  MemoryFile file;
+  ProfileSettings settings(file);
+  ASSERT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  file.bytes = "[card]\r\nling=0\r\npifu=5\r\n";  // edited by hand while running
+  EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "0");
+  ASSERT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  EXPECT_EQ(file.bytes, string("[card]\r\nling=1\r\npifu=5\r\n"));  // the hand edit is kept
+
+  file.bytes.reset();  // deleted while running
+  EXPECT_EQ(settings.ReadSetting("card", "pifu", "28"), "28");
+  ASSERT_TRUE(settings.WriteSetting("card", "ling", "0"));
+  EXPECT_EQ(file.bytes, string("[card]\r\nling=0\r\n"));
+}
+
+TEST(ProfileSettings, FailedWritesLeaveTheFileAsItWas) {
+  const string old = "[card]\r\nling=1\r\npifu=7\r\n[BT]\r\nbt10=a\r\n";
+  struct Case {
+    const char* what;
+    bool replace_fails, unreadable;
+    string section, key;
+    int replaces;
+  } cases[] = {
+      {"replacement fails", true, false, "card", "ling", 1},
+      // Writing without having read the file would throw away every other setting.
+      {"file cannot be read", false, true, "card", "ling", 0},
+      {"name cannot be stored", false, false, "card", "li\nng", 0},
+  };
+  for (const auto& c : cases) {
+    MemoryFile file;
+    file.bytes = old;
+    file.replace_fails = c.replace_fails;
+    file.unreadable = c.unreadable;
+    ProfileSettings settings(file);
+    EXPECT_FALSE(settings.WriteSetting(c.section, c.key, "0")) << c.what;
+    EXPECT_EQ(file.bytes, old) << c.what;
+    EXPECT_EQ(file.replaces, c.replaces) << c.what;
+    file.unreadable = false;
+    EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "1") << c.what;
+  }
+
+  // With no file at all a failed write leaves no file.
+  MemoryFile none;
+  none.replace_fails = true;
+  ProfileSettings settings(none);
+  EXPECT_FALSE(settings.WriteSetting("card", "ling", "1"));
+  EXPECT_FALSE(none.bytes.has_value());
+  EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "2");
+}
+
+TEST(TextToNumber, ReadsWhatUsersStore) {
+  struct Case {
+    string text;
+    int number;
+  } cases[] = {
+      {"12", 12},
+      {"\xA3\xB1\xA3\xB2", 12},  // full-width digits
+      {"", 0},
+      {"abc", 0},
+      {"-5", -5},
+      {"+8", 8},
+      {"\xA3\xAD\xA3\xB5", -5},          // full-width minus and five
+      {"\xA1\xA1\xA3\xB1\xA3\xB2", 12},  // ideographic space first
+      {"1\xA3\xB2", 12},                 // ASCII and full-width mixed
+      {" 7x", 7},
+      {"\t 33 ", 33},
+      {"0012", 12},
+      {"- 5", 0},
+      {"x12", 0},
+      {"1 2", 1},
+      {"\xD7\xD4" "12", 0},  // another double-byte character stops the number
+      {"\xA3\x41", 0},       // A3 with a second byte outside the full-width range
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"99999999999", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999", INT_MIN},
+      {string(5000, '9'), INT_MAX},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToNumber(c.text), c.number) << c.text;
+}
+
+TEST(NumberToText, PlainDecimal) {
+  struct Case {
+    int number;
+    const char* text;
+  } cases[] = {{12, "12"}, {0, "0"}, {33, "33"}, {-5, "-5"}, {INT_MIN, "-2147483648"}, {INT_MAX, "2147483647"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberToText(c.number), c.text);
+    EXPECT_EQ(TextToNumber(c.text), c.number);
+  }
+}
+
+TEST(RunDirectory, FolderOfTheExecutable) {
+  struct Case {
+    std::wstring exe, directory, settings;
+  } cases[] = {
+      {L"C:\\keypad.exe", L"C:", L"C:\\SN.ini"},
+      {L"C:\\Tools\\Keypad\\keypad.exe", L"C:\\Tools\\Keypad", L"C:\\Tools\\Keypad\\SN.ini"},
+      // U+4E57 is 81 5C in GBK: its second byte is a backslash there, not in wide text.
+      {L"D:\\\u4E57\\keypad.exe", L"D:\\\u4E57", L"D:\\\u4E57\\SN.ini"},
+      {L"D:\\x\u4E57\\keypad.exe", L"D:\\x\u4E57", L"D:\\x\u4E57\\SN.ini"},
+      {L"\\\\?\\C:\\a\\keypad.exe", L"\\\\?\\C:\\a", L"\\\\?\\C:\\a\\SN.ini"},
+      {L"\\\\server\\share\\keypad.exe", L"\\\\server\\share", L"\\\\server\\share\\SN.ini"},
+      {L"keypad.exe", L"", L"\\SN.ini"},
+      {L"", L"", L"\\SN.ini"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DirectoryOf(c.exe), c.directory);
+    EXPECT_EQ(SettingsPath(DirectoryOf(c.exe)), c.settings);
+  }
+}
+
+}  // namespace
+}  // namespace keypad
