@@ -8,7 +8,7 @@ add_compile_options(-fexec-charset=GBK)
 add_library(keypad_logic STATIC ${KEYPAD_PORTABLE_SOURCES})
 target_include_directories(keypad_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
-add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/empty.cpp)
+add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES})
 target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
 
 # The generators run at build time; they need no sanitizers.

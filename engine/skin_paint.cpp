@@ -1,0 +1,252 @@
+#include "skin_paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skin_engine {
+namespace {
+
+const Colour kWhite(255, 255, 255);
+const Colour kBlack(0, 0, 0);
+
+void Blend(Canvas& canvas, int x, int y, Colour colour, double alpha) {
+  if (alpha <= 0) return;
+  std::uint32_t& px = canvas.pixels[y * canvas.width + x];
+  Colour mixed = alpha >= 1 ? colour : Mix(Colour::FromRgb(px & 0xFFFFFF), colour, alpha);
+  px = mixed.Rgb();
+}
+
+// Signed distance from (px, py) to the outline of a rounded rectangle centred
+// at (cx, cy) with half sizes (hx, hy): negative inside.
+double RoundedBoxDistance(double px, double py, double cx, double cy, double hx, double hy, double r) {
+  double qx = std::fabs(px - cx) - (hx - r);
+  double qy = std::fabs(py - cy) - (hy - r);
+  double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+  double inside = std::min(std::max(qx, qy), 0.0);
+  return outside + inside - r;
+}
+
+double Coverage(double distance) {
+  return std::clamp(0.5 - distance, 0.0, 1.0);
+}
+
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+  double dx = bx - ax, dy = by - ay;
+  double t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// The pixel columns and rows a shape between these edges can touch, cut to the canvas.
+Rect Touched(const Canvas& canvas, double left, double top, double right, double bottom) {
+  Rect r;
+  r.left = std::max(0, static_cast<int>(std::floor(left)));
+  r.top = std::max(0, static_cast<int>(std::floor(top)));
+  r.right = std::min(canvas.width, static_cast<int>(std::ceil(right)));
+  r.bottom = std::min(canvas.height, static_cast<int>(std::ceil(bottom)));
+  return r;
+}
+
+constexpr double kGlossStrength = 0.22;
+
+double GlossOf(const Skin& skin, ButtonState state) {
+  bool lit = (skin.button.flags & kButtonGloss) && (state == kNormal || state == kHot);
+  return lit ? kGlossStrength : 0;
+}
+
+}  // namespace
+
+Colour GradientAt(Colour top, Colour bottom, double gloss, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  Colour c = Mix(top, bottom, t);
+  if (gloss > 0 && t < 0.5) c = Mix(c, kWhite, gloss * (1 - t / 0.5));
+  return c;
+}
+
+Colour FaceAt(const Skin& skin, ButtonState state, double t) {
+  const ButtonLook& look = skin.button.looks[state];
+  return GradientAt(look.face_top, look.face_bottom, GlossOf(skin, state), t);
+}
+
+void FillCanvas(Canvas& canvas, Colour colour) {
+  std::fill(canvas.pixels, canvas.pixels + canvas.width * canvas.height, colour.Rgb());
+}
+
+void DrawRoundedBox(Canvas& canvas, const RoundedBox& box) {
+  double w = box.right - box.left, h = box.bottom - box.top;
+  if (!(w > 0 && h > 0)) return;
+  double hx = w / 2, hy = h / 2, cx = box.left + hx, cy = box.top + hy;
+  double r = std::clamp(box.radius, 0.0, std::min(hx, hy));
+  double bw = std::clamp(box.border_width, 0.0, std::min(hx, hy));
+  double ir = std::max(r - bw, 0.0);
+  Rect area = Touched(canvas, box.left, box.top, box.right, box.bottom);
+  for (int y = area.top; y < area.bottom; ++y) {
+    double py = y + 0.5;
+    double t = std::clamp((py - box.top) / h, 0.0, 1.0);
+    Colour fill = GradientAt(box.fill_top, box.fill_bottom, box.gloss, t);
+    for (int x = area.left; x < area.right; ++x) {
+      double px = x + 0.5;
+      double outer = Coverage(RoundedBoxDistance(px, py, cx, cy, hx, hy, r));
+      if (outer <= 0) continue;
+      double inner = bw > 0 ? Coverage(RoundedBoxDistance(px, py, cx, cy, hx - bw, hy - bw, ir)) : outer;
+      inner = std::min(inner, outer);
+      // Border and fill share the pixel in proportion to their coverage.
+      Colour c = outer > inner ? Mix(box.border, fill, inner / outer) : fill;
+      Blend(canvas, x, y, c, outer);
+    }
+  }
+}
+
+void DrawTick(Canvas& canvas, double left, double top, double size, double thickness, Colour colour) {
+  const double ax = left + 0.24 * size, ay = top + 0.53 * size;
+  const double bx = left + 0.43 * size, by = top + 0.72 * size;
+  const double cx = left + 0.77 * size, cy = top + 0.30 * size;
+  const double half = thickness / 2;
+  Rect area = Touched(canvas, left, top, left + size, top + size);
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      double px = x + 0.5, py = y + 0.5;
+      double d = std::min(SegmentDistance(px, py, ax, ay, bx, by), SegmentDistance(px, py, bx, by, cx, cy));
+      Blend(canvas, x, y, colour, Coverage(d - half));
+    }
+  }
+}
+
+Rect PaintButton(Canvas& canvas, const Skin& skin, const ButtonPaint& paint) {
+  const auto& b = skin.button;
+  const ButtonLook& look = b.looks[paint.state];
+  const bool pressed = paint.state == kPressed;
+  const double w = canvas.width, h = canvas.height;
+  FillCanvas(canvas, skin.window.background);
+
+  // With a shadow the face stands one pixel above it; pressing pushes the face
+  // down onto the shadow's place, which a touch user sees as the key going in.
+  double face_top = 0, face_bottom = h;
+  if (b.flags & kButtonShadow) {
+    if (pressed) {
+      face_top = 1;
+    } else {
+      face_bottom = h - 1;
+      RoundedBox shadow;
+      shadow.left = 0;
+      shadow.top = 1;
+      shadow.right = w;
+      shadow.bottom = h;
+      shadow.radius = b.corner_radius;
+      shadow.fill_top = shadow.fill_bottom = Mix(skin.window.background, kBlack, 0.45);
+      DrawRoundedBox(canvas, shadow);
+    }
+  }
+
+  RoundedBox face;
+  face.left = 0;
+  face.top = face_top;
+  face.right = w;
+  face.bottom = face_bottom;
+  face.radius = b.corner_radius;
+  face.border_width = std::min(b.border_width + (paint.default_button ? 1 : 0), kMaxBorderWidth);
+  face.border = look.border;
+  if (paint.focused && (paint.state == kNormal || paint.state == kHot)) face.border = b.looks[kHot].border;
+  face.fill_top = look.face_top;
+  face.fill_bottom = look.face_bottom;
+  face.gloss = GlossOf(skin, paint.state);
+  DrawRoundedBox(canvas, face);
+
+  const int inset = static_cast<int>(face.border_width) + 2;
+  Rect text;
+  text.left = inset;
+  text.right = canvas.width - inset;
+  text.top = static_cast<int>(face_top) + static_cast<int>(face.border_width);
+  text.bottom = static_cast<int>(face_bottom) - static_cast<int>(face.border_width);
+  if (pressed) {
+    text.left += b.pressed_shift;
+    text.right += b.pressed_shift;
+    text.top += b.pressed_shift;
+    text.bottom += b.pressed_shift;
+  }
+  return text;
+}
+
+Rect PaintCheck(Canvas& canvas, const Skin& skin, const CheckPaint& paint) {
+  const auto& c = skin.check;
+  const Colour bg = skin.window.background;
+  FillCanvas(canvas, bg);
+  const int size = std::max(0, std::min({paint.box_size, canvas.width, canvas.height}));
+  const int gap = std::max(4, size / 3);
+  const int box_left = paint.box_on_right ? canvas.width - size : 0;
+  const int box_top = (canvas.height - size) / 2;
+
+  Colour box = c.box, border = c.border, mark = c.mark;
+  if (paint.hot || paint.pressed || paint.focused) border = c.hot_border;
+  if (paint.pressed) box = Mix(box, c.mark, 0.18);
+  if (paint.disabled) {
+    box = Mix(box, bg, 0.5);
+    border = Mix(c.border, bg, 0.5);
+    mark = Mix(mark, bg, 0.5);
+  }
+
+  RoundedBox frame;
+  frame.left = box_left;
+  frame.top = box_top;
+  frame.right = box_left + size;
+  frame.bottom = box_top + size;
+  frame.radius = paint.radio ? size / 2.0 : std::min(size / 4.0, 1 + skin.button.corner_radius / 4.0);
+  frame.border_width = 1;
+  frame.border = border;
+  frame.fill_top = frame.fill_bottom = box;
+  DrawRoundedBox(canvas, frame);
+
+  if (paint.mark == CheckPaint::kChecked && paint.radio) {
+    RoundedBox dot;
+    double d = size * 0.5, off = (size - d) / 2;
+    dot.left = box_left + off;
+    dot.top = box_top + off;
+    dot.right = dot.left + d;
+    dot.bottom = dot.top + d;
+    dot.radius = d / 2;
+    dot.fill_top = dot.fill_bottom = mark;
+    DrawRoundedBox(canvas, dot);
+  } else if (paint.mark == CheckPaint::kChecked) {
+    DrawTick(canvas, box_left, box_top, size, std::max(1.6, size / 7.0), mark);
+  } else if (paint.mark == CheckPaint::kMixed) {
+    RoundedBox bar;
+    double bh = std::max(2.0, size / 6.0);
+    bar.left = box_left + size * 0.25;
+    bar.right = box_left + size * 0.75;
+    bar.top = box_top + (size - bh) / 2;
+    bar.bottom = bar.top + bh;
+    bar.fill_top = bar.fill_bottom = mark;
+    DrawRoundedBox(canvas, bar);
+  }
+
+  Rect text;
+  text.top = 0;
+  text.bottom = canvas.height;
+  if (paint.box_on_right) {
+    text.left = 0;
+    text.right = std::max(0, box_left - gap);
+  } else {
+    text.left = std::min(canvas.width, size + gap);
+    text.right = canvas.width;
+  }
+  return text;
+}
+
+Rect PaintLabel(Canvas& canvas, const Skin& skin) {
+  FillCanvas(canvas, skin.window.background);
+  if (skin.label.background != skin.window.background) {
+    RoundedBox chip;
+    chip.right = canvas.width;
+    chip.bottom = canvas.height;
+    chip.radius = std::min<double>(skin.button.corner_radius, canvas.height / 2.0);
+    chip.fill_top = chip.fill_bottom = skin.label.background;
+    DrawRoundedBox(canvas, chip);
+  }
+  Rect text;
+  text.left = 1;
+  text.right = canvas.width - 1;
+  text.bottom = canvas.height;
+  return text;
+}
+
+}  // namespace skin_engine

@@ -1,0 +1,224 @@
+#include "skin_paint.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace skin_engine {
+namespace {
+
+const Colour kBackground = Colour::FromRgb(0x202830);
+const Colour kShadowless = Colour::FromRgb(0x123456);
+
+Skin FlatSkin() {
+  Skin s;
+  s.name = "Paint";
+  s.window.background = kBackground;
+  ButtonLook looks[] = {
+      {Colour::FromRgb(0x404040), Colour::FromRgb(0x404040), Colour::FromRgb(0x808080),
+       Colour(255, 255, 255)},
+      {Colour::FromRgb(0x505050), Colour::FromRgb(0x505050), Colour::FromRgb(0x3399FF),
+       Colour(255, 255, 255)},
+      {Colour::FromRgb(0x2060A0), Colour::FromRgb(0x2060A0), Colour::FromRgb(0x3399FF),
+       Colour(255, 255, 255)},
+      {Colour::FromRgb(0x303030), Colour::FromRgb(0x303030), Colour::FromRgb(0x404040),
+       Colour(180, 180, 180)},
+  };
+  for (int i = 0; i < kButtonStateCount; ++i) s.button.looks[i] = looks[i];
+  s.button.corner_radius = 6;
+  s.button.border_width = 1;
+  s.button.pressed_shift = 1;
+  s.check = {Colour::FromRgb(0x101010), Colour::FromRgb(0x909090), Colour::FromRgb(0x3399FF),
+             Colour::FromRgb(0x33CC66), Colour(230, 230, 230),     Colour(160, 160, 160)};
+  s.label = {Colour(230, 230, 230), kBackground};
+  return s;
+}
+
+struct Picture {
+  std::vector<std::uint32_t> pixels;
+  Canvas canvas;
+  Picture(int w, int h)
+      : pixels(static_cast<std::size_t>(w * h), kShadowless.Rgb()), canvas{pixels.data(), w, h} {}
+  Colour At(int x, int y) const { return canvas.At(x, y); }
+};
+
+TEST(PaintButton, RoundedFaceWithBorderOnTheBackground) {
+  Skin s = FlatSkin();
+  Picture p(72, 40);
+  Rect text = PaintButton(p.canvas, s, {kNormal, false, false});
+  EXPECT_EQ(p.At(0, 0), kBackground);  // outside the rounded corner
+  EXPECT_EQ(p.At(71, 39), kBackground);
+  EXPECT_EQ(p.At(36, 0), s.button.looks[kNormal].border);
+  EXPECT_EQ(p.At(0, 20), s.button.looks[kNormal].border);
+  EXPECT_EQ(p.At(36, 20), s.button.looks[kNormal].face_top);
+  EXPECT_EQ(text, (Rect{3, 1, 69, 39}));
+}
+
+TEST(PaintButton, EachStateShowsItsOwnLook) {
+  Skin s = FlatSkin();
+  for (int st = 0; st < kButtonStateCount; ++st) {
+    Picture p(72, 40);
+    PaintButton(p.canvas, s, {static_cast<ButtonState>(st), false, false});
+    EXPECT_EQ(p.At(36, 20), s.button.looks[st].face_top) << st;
+    EXPECT_EQ(p.At(36, 1), s.button.looks[st].face_top) << st;
+  }
+}
+
+TEST(PaintButton, PressingCoversTheShadowAndMovesTheCaption) {
+  Skin s = FlatSkin();
+  s.button.flags = kButtonShadow;
+  Picture rest(72, 40), held(72, 40);
+  Rect rest_text = PaintButton(rest.canvas, s, {kNormal, false, false});
+  Rect held_text = PaintButton(held.canvas, s, {kPressed, false, false});
+  // At rest the face stands on a shadow line; pressed, it sits one pixel lower.
+  EXPECT_EQ(rest.At(36, 0), s.button.looks[kNormal].border);
+  EXPECT_NE(rest.At(36, 39), s.button.looks[kNormal].border);
+  EXPECT_NE(rest.At(36, 39), kBackground);
+  EXPECT_EQ(held.At(36, 0), kBackground);
+  EXPECT_EQ(held.At(36, 39), s.button.looks[kPressed].border);
+  EXPECT_EQ(held_text.top - rest_text.top, 1 + s.button.pressed_shift);
+  EXPECT_EQ(held_text.left - rest_text.left, s.button.pressed_shift);
+}
+
+TEST(PaintButton, FocusAndDefaultShowOnTheBorder) {
+  Skin s = FlatSkin();
+  Picture focused(72, 40), plain(72, 40), def(72, 40);
+  PaintButton(focused.canvas, s, {kNormal, true, false});
+  PaintButton(plain.canvas, s, {kNormal, false, false});
+  Rect def_text = PaintButton(def.canvas, s, {kNormal, false, true});
+  EXPECT_EQ(focused.At(36, 0), s.button.looks[kHot].border);
+  EXPECT_EQ(plain.At(36, 1), s.button.looks[kNormal].face_top);
+  EXPECT_EQ(def.At(36, 1), s.button.looks[kNormal].border);  // two pixels of border
+  EXPECT_EQ(def_text.left, 4);
+}
+
+TEST(PaintButton, GlossLightensOnlyTheUpperHalfAtRest) {
+  Skin s = FlatSkin();
+  s.button.flags = kButtonGloss;
+  Picture rest(72, 40), held(72, 40);
+  PaintButton(rest.canvas, s, {kNormal, false, false});
+  PaintButton(held.canvas, s, {kPressed, false, false});
+  EXPECT_GT(RelativeLuminance(rest.At(36, 4)), RelativeLuminance(s.button.looks[kNormal].face_top));
+  EXPECT_EQ(rest.At(36, 30), s.button.looks[kNormal].face_top);
+  EXPECT_EQ(rest.At(36, 4), FaceAt(s, kNormal, 4.5 / 40));
+  EXPECT_EQ(held.At(36, 4), s.button.looks[kPressed].face_top);
+}
+
+TEST(PaintButton, GradientRunsFromTopToBottom) {
+  Skin s = FlatSkin();
+  s.button.looks[kNormal].face_top = Colour::FromRgb(0x606060);
+  s.button.looks[kNormal].face_bottom = Colour::FromRgb(0x202020);
+  Picture p(20, 100);
+  PaintButton(p.canvas, s, {kNormal, false, false});
+  EXPECT_GT(RelativeLuminance(p.At(10, 10)), RelativeLuminance(p.At(10, 50)));
+  EXPECT_GT(RelativeLuminance(p.At(10, 50)), RelativeLuminance(p.At(10, 90)));
+  EXPECT_EQ(p.At(10, 50), FaceAt(s, kNormal, 50.5 / 100));
+}
+
+TEST(PaintButton, TinyAndEmptyCanvasesAreSafe) {
+  Skin s = FlatSkin();
+  s.button.flags = kButtonShadow | kButtonGloss;
+  s.button.border_width = kMaxBorderWidth;
+  for (auto [w, h] : {std::pair{1, 1}, {2, 1}, {1, 5}, {3, 3}, {0, 0}, {0, 7}}) {
+    Picture p(w, h);
+    for (int st = 0; st < kButtonStateCount; ++st) {
+      Rect r = PaintButton(p.canvas, s, {static_cast<ButtonState>(st), true, true});
+      (void)r;
+    }
+  }
+}
+
+TEST(PaintCheck, MarkAppearsOnlyInsideTheBox) {
+  Skin s = FlatSkin();
+  CheckPaint paint;
+  paint.box_size = 14;
+  Picture off(78, 16), on(78, 16);
+  Rect text = PaintCheck(off.canvas, s, paint);
+  paint.mark = CheckPaint::kChecked;
+  PaintCheck(on.canvas, s, paint);
+  EXPECT_EQ(off.At(7, 8), s.check.box);
+  int changed = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 78; ++x) {
+      if (off.At(x, y) != on.At(x, y)) {
+        ++changed;
+        EXPECT_LT(x, 14);
+        EXPECT_GE(y, 1);
+      }
+    }
+  }
+  EXPECT_GT(changed, 10);
+  EXPECT_EQ(text.left, 14 + 4);
+  EXPECT_EQ(text.right, 78);
+  EXPECT_EQ(off.At(40, 8), kBackground);  // the caption's place is left to the text
+}
+
+TEST(PaintCheck, BoxOnTheRightAndRadioDot) {
+  Skin s = FlatSkin();
+  CheckPaint paint;
+  paint.box_size = 12;
+  paint.box_on_right = true;
+  paint.radio = true;
+  paint.mark = CheckPaint::kChecked;
+  Picture p(60, 12);
+  Rect text = PaintCheck(p.canvas, s, paint);
+  EXPECT_EQ(text.left, 0);
+  EXPECT_EQ(text.right, 60 - 12 - 4);
+  EXPECT_EQ(p.At(54, 6), s.check.mark);  // centre of the dot
+  EXPECT_EQ(p.At(48, 0), kBackground);   // round, so the corner stays clear
+}
+
+TEST(PaintCheck, StatesChangeTheFrameAndFill) {
+  Skin s = FlatSkin();
+  CheckPaint paint;
+  paint.box_size = 14;
+  auto frame_at = [&](CheckPaint c) {
+    Picture p(40, 14);
+    PaintCheck(p.canvas, s, c);
+    return std::pair{p.At(7, 0), p.At(7, 7)};
+  };
+  EXPECT_EQ(frame_at(paint).first, s.check.border);
+  CheckPaint hot = paint;
+  hot.hot = true;
+  EXPECT_EQ(frame_at(hot).first, s.check.hot_border);
+  CheckPaint pressed = paint;
+  pressed.pressed = true;
+  EXPECT_NE(frame_at(pressed).second, s.check.box);
+  CheckPaint disabled = paint;
+  disabled.disabled = true;
+  EXPECT_EQ(frame_at(disabled).second, Mix(s.check.box, kBackground, 0.5));
+  EXPECT_EQ(CheckTextColour(s, true), s.check.disabled_text);
+  EXPECT_EQ(CheckTextColour(s, false), s.check.text);
+}
+
+TEST(PaintLabel, ChipOnlyWhenItsBackgroundDiffers) {
+  Skin s = FlatSkin();
+  Picture same(51, 24);
+  PaintLabel(same.canvas, s);
+  for (std::uint32_t px : same.pixels) EXPECT_EQ(px, kBackground.Rgb());
+  s.label.background = Colour::FromRgb(0x334455);
+  Picture chip(51, 24);
+  Rect text = PaintLabel(chip.canvas, s);
+  EXPECT_EQ(chip.At(25, 12), s.label.background);
+  EXPECT_EQ(chip.At(0, 0), kBackground);
+  EXPECT_EQ(text, (Rect{1, 0, 50, 24}));
+}
+
+TEST(DrawRoundedBox, ClipsToTheCanvas) {
+  Picture p(10, 10);
+  RoundedBox box;
+  box.left = -20;
+  box.top = -5;
+  box.right = 30;
+  box.bottom = 4;
+  box.radius = 100;
+  box.border_width = 50;
+  box.fill_top = box.fill_bottom = Colour(1, 2, 3);
+  box.border = Colour(9, 9, 9);
+  DrawRoundedBox(p.canvas, box);
+  EXPECT_EQ(p.At(5, 9), kShadowless);  // below the box: untouched
+  EXPECT_NE(p.At(5, 1), kShadowless);
+}
+
+}  // namespace
+}  // namespace skin_engine
