@@ -7,8 +7,12 @@ using std::size_t;
 
 // GBK: a lead byte 0x81..0xFE followed by a trail byte 0x40..0x7E or 0x80..0xFE makes
 // one character. CR, LF, blanks and "=" can never be trail bytes; "[" and "]" can.
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE); }
+bool IsLead(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
+bool IsTrail(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE);
+}
 
 // The length of the character that starts at `i` of [.., end).
 size_t CharLength(const std::string& s, size_t i, size_t end) {
@@ -18,10 +22,16 @@ size_t CharLength(const std::string& s, size_t i, size_t end) {
   return 1;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsBreak(char c) {
+  return c == '\r' || c == '\n';
+}
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Names compared without regard to ASCII case; both bytes of a double-byte character
 // must match exactly (its second byte may look like a letter).
@@ -104,7 +114,7 @@ Parsed Parse(const std::string& f, const Line& line) {
 // Where a section and a key stand in a file.
 struct Position {
   bool section_found = false;
-  size_t insert_at = 0;         // after the section's last key line (or its section line)
+  size_t insert_at = 0;             // after the section's last key line (or its section line)
   bool insert_needs_break = false;  // that line is the last one and has no line break
   bool key_found = false;
   size_t value_begin = 0, value_end = 0;

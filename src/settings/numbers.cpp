@@ -13,10 +13,9 @@ std::string HalfWidth(const std::string& gbk) {
   out.reserve(gbk.size());
   for (size_t i = 0; i < gbk.size(); ++i) {
     const auto c = static_cast<unsigned char>(gbk[i]);
-    const bool pair = c >= 0x81 && c <= 0xFE && i + 1 < gbk.size() &&
-                      static_cast<unsigned char>(gbk[i + 1]) >= 0x40 &&
-                      static_cast<unsigned char>(gbk[i + 1]) != 0x7F &&
-                      static_cast<unsigned char>(gbk[i + 1]) != 0xFF;
+    const bool pair =
+        c >= 0x81 && c <= 0xFE && i + 1 < gbk.size() && static_cast<unsigned char>(gbk[i + 1]) >= 0x40 &&
+        static_cast<unsigned char>(gbk[i + 1]) != 0x7F && static_cast<unsigned char>(gbk[i + 1]) != 0xFF;
     if (!pair) {
       out += gbk[i];
       continue;
@@ -35,7 +34,9 @@ std::string HalfWidth(const std::string& gbk) {
   return out;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -58,6 +59,8 @@ int TextToNumber(const std::string& gbk) {
   return value < -static_cast<long long>(INT_MAX) ? INT_MAX : static_cast<int>(-value);
 }
 
-std::string NumberToText(int number) { return std::to_string(number); }
+std::string NumberToText(int number) {
+  return std::to_string(number);
+}
 
 }  // namespace keypad

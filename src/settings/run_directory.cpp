@@ -7,6 +7,8 @@ std::wstring DirectoryOf(const std::wstring& exe_path) {
   return last == std::wstring::npos ? std::wstring() : exe_path.substr(0, last);
 }
 
-std::wstring SettingsPath(const std::wstring& run_directory) { return run_directory + L"\\SN.ini"; }
+std::wstring SettingsPath(const std::wstring& run_directory) {
+  return run_directory + L"\\SN.ini";
+}
 
 }  // namespace keypad

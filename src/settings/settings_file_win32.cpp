@@ -16,6 +16,11 @@ namespace {
 // rewrite safely in memory, so it is left alone (reads get their defaults).
 constexpr LONGLONG kLargestFile = 64LL * 1024 * 1024;
 
+// The attributes of the old file that the new one takes over.
+// (Not the archive bit: the new file has changed since any backup.)
+constexpr DWORD kSettableAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 class Handle {
  public:
   explicit Handle(HANDLE h) : h_(h) {}
@@ -49,8 +54,8 @@ bool WriteAll(HANDLE file, const std::string& content) {
 // A name in the target's own folder (a rename never crosses volumes) that no other
 // writer, not even a second copy of the keypad, is using at the same moment.
 std::wstring TempName(const std::wstring& target, unsigned attempt) {
-  return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-         std::to_wstring(GetTickCount()) + L"." + std::to_wstring(attempt) + L".tmp";
+  return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(GetTickCount()) +
+         L"." + std::to_wstring(attempt) + L".tmp";
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ SettingsFile::Contents Win32SettingsFile::Load() {
   if (!file.Valid()) {
     const DWORD error = GetLastError();
     result.state = (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? State::kAbsent
-                                                                                      : State::kUnreadable;
+                                                                                    : State::kUnreadable;
     return result;
   }
   result.state = State::kUnreadable;
@@ -117,7 +122,16 @@ bool Win32SettingsFile::Replace(const std::string& content) {
       // the move, or no file would be left under the settings name.
       const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
       if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-        ok = MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        ok =
+            MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      }
+      // Not every ReplaceFileW carries the attributes over (Wine's does not); a hidden
+      // or system SN.ini stays so.
+      const DWORD kept = attributes & kSettableAttributes;
+      const DWORD now = ok ? GetFileAttributesW(path_.c_str()) : INVALID_FILE_ATTRIBUTES;
+      if (now != INVALID_FILE_ATTRIBUTES && (now & kSettableAttributes) != kept) {
+        const DWORD wanted = (now & ~kSettableAttributes) | kept;
+        SetFileAttributesW(path_.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
       }
     } else {
       ok = MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -14,7 +14,9 @@ using std::optional;
 using std::string;
 
 // Byte strings with NULs in them.
-string Bytes(const char* s, size_t n) { return string(s, n); }
+string Bytes(const char* s, size_t n) {
+  return string(s, n);
+}
 
 // GBK bytes are written as escapes, so the cases show the exact bytes of the file.
 const string kZiDingYi = "\xD7\xD4\xB6\xA8\xD2\xE5";  // the default button name
@@ -87,7 +89,8 @@ TEST(IniUpdate, ChangesOnlyWhatItMust) {
        "[card]\r\nling=1\r\n\r\n[BT]\r\n"},
       {"new key in LF file", "[c]\nk=1\n", "c", "j", "2", "[c]\nk=1\nj=2\r\n"},
       {"new key after lone CR", "[c]\rk=1\rx", "c", "j", "2", "[c]\rk=1\rj=2\r\nx"},
-      {"new key, no final newline", "[card]\r\nling=1", "card", "pifu", "12", "[card]\r\nling=1\r\npifu=12\r\n"},
+      {"new key, no final newline", "[card]\r\nling=1", "card", "pifu", "12",
+       "[card]\r\nling=1\r\npifu=12\r\n"},
       {"new key, section line is the last", "[card]", "card", "ling", "1", "[card]\r\nling=1\r\n"},
       {"new section at the end", "[card]\r\nling=1\r\n\r\n", "BT", "bt10", "a",
        "[card]\r\nling=1\r\n\r\n[BT]\r\nbt10=a\r\n"},
@@ -102,7 +105,8 @@ TEST(IniUpdate, ChangesOnlyWhatItMust) {
       {"value cut at a line break", "", "c", "k", "a\r\n[x]\r\ny=1", "[c]\r\nk=a\r\n"},
       {"value cut at a lone LF", "", "c", "k", "a\nb", "[c]\r\nk=a\r\n"},
       {"GBK kept", "", "BT", "bt10", kZiDingYi, "[BT]\r\nbt10=" + kZiDingYi + "\r\n"},
-      {"bt110 leaves bt11", "[BT]\r\nbt11=600000\r\n", "BT", "bt110", "x", "[BT]\r\nbt11=600000\r\nbt110=x\r\n"},
+      {"bt110 leaves bt11", "[BT]\r\nbt11=600000\r\n", "BT", "bt110", "x",
+       "[BT]\r\nbt11=600000\r\nbt110=x\r\n"},
       {"NUL kept", Bytes("[c]\r\nj=\0\r\n", 10), "c", "k", Bytes("\0", 1),
        Bytes("[c]\r\nj=\0\r\nk=\0\r\n", 15)},
   };
@@ -115,9 +119,10 @@ TEST(IniUpdate, RefusesNamesThatWouldNotReadBack) {
   struct Case {
     string section, key;
   } cases[] = {
-      {"ca\r\nrd", "ling"}, {"card", "li\nng"}, {"ca]rd", "ling"},   {" card", "ling"}, {"card ", "ling"},
-      {"card", " ling"},    {"card", "ling\t"}, {"card", "li=ng"},   {"card", "[ling"}, {"card", "[x]"},
-      {"\x81", "ling"},  // the "]" after it would be read as its second byte
+      {"ca\r\nrd", "ling"}, {"card", "li\nng"}, {"ca]rd", "ling"},  {" card", "ling"},
+      {"card ", "ling"},    {"card", " ling"},  {"card", "ling\t"}, {"card", "li=ng"},
+      {"card", "[ling"},    {"card", "[x]"},    {"\x81", "ling"},  // the "]" after it would be read as its
+                                                                   // second byte
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IniUpdate("[card]\r\nling=1\r\n", c.section, c.key, "0"), nullopt) << c.section << "/" << c.key;
@@ -175,8 +180,8 @@ TEST(IniUpdate, BuildsTheExampleFileByteForByte) {
     string value;
   } writes[] = {
       {"card", "ling", "1"},  // the first start
-      {"card", "pifu", "12"},      {"BT", "bt10", kZiDingYi + "A"},
-      {"BT", "bt11", "600000"},    {"card", "ling", "0"},
+      {"card", "pifu", "12"},   {"BT", "bt10", kZiDingYi + "A"},
+      {"BT", "bt11", "600000"}, {"card", "ling", "0"},
   };
   for (const auto& w : writes) file = IniUpdate(file, w.section, w.key, w.value).value();
   EXPECT_EQ(file, "[card]\r\nling=0\r\npifu=12\r\n[BT]\r\nbt10=" + kZiDingYi + "A\r\nbt11=600000\r\n");

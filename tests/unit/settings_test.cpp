@@ -81,7 +81,8 @@ TEST(ProfileSettings, FirstStartAndChangesGiveTheExampleFile) {
   EXPECT_TRUE(settings.WriteSetting("BT", "bt10", "\xC6\xBD\xB0\xB2"));
   EXPECT_TRUE(settings.WriteSetting("BT", "bt11", "000001"));
   EXPECT_TRUE(settings.WriteSetting("card", "ling", "0"));
-  EXPECT_EQ(file.bytes, string("[card]\r\nling=0\r\npifu=12\r\n[BT]\r\nbt10=\xC6\xBD\xB0\xB2\r\nbt11=000001\r\n"));
+  EXPECT_EQ(file.bytes,
+            string("[card]\r\nling=0\r\npifu=12\r\n[BT]\r\nbt10=\xC6\xBD\xB0\xB2\r\nbt11=000001\r\n"));
 
   ProfileSettings next_start(file);
   EXPECT_EQ(TextToNumber(next_start.ReadSetting("card", "pifu", "28")), 12);
@@ -169,8 +170,8 @@ TEST(TextToNumber, ReadsWhatUsersStore) {
       {"- 5", 0},
       {"x12", 0},
       {"1 2", 1},
-      {"\xD7\xD4" "12", 0},  // another double-byte character stops the number
-      {"\xA3\x41", 0},       // A3 with a second byte outside the full-width range
+      {string("\xD7\xD4") + "12", 0},  // another double-byte character stops the number
+      {"\xA3\x41", 0},                 // A3 with a second byte outside the full-width range
       {"2147483647", INT_MAX},
       {"2147483648", INT_MAX},
       {"99999999999", INT_MAX},
@@ -185,7 +186,8 @@ TEST(NumberToText, PlainDecimal) {
   struct Case {
     int number;
     const char* text;
-  } cases[] = {{12, "12"}, {0, "0"}, {33, "33"}, {-5, "-5"}, {INT_MIN, "-2147483648"}, {INT_MAX, "2147483647"}};
+  } cases[] = {
+      {12, "12"}, {0, "0"}, {33, "33"}, {-5, "-5"}, {INT_MIN, "-2147483648"}, {INT_MAX, "2147483647"}};
   for (const auto& c : cases) {
     EXPECT_EQ(NumberToText(c.number), c.text);
     EXPECT_EQ(TextToNumber(c.text), c.number);
