@@ -1,0 +1,601 @@
+// The end-to-end test driver: a Windows console program that runs in the same
+// Wine session as the keypad, starts it from the current (fresh, empty) folder
+// and checks what a user and the program it types into would see.
+//
+//   driver.exe <edition> <scenario> [--exe keypad.exe] [--desktop 1024x768]
+//
+// It knows every control from the edition table the keypad itself is built
+// from. Each check prints a PASS or FAIL line; the exit code is the number of
+// failures (capped), 0 when all passed.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editions/edition.h"
+#include "probe.h"
+
+namespace {
+
+using keypad::Action;
+using keypad::ControlKind;
+using keypad::ControlSpec;
+using keypad::Edition;
+using probe::Checks;
+using probe::FromGbk;
+using probe::Utf8;
+
+constexpr int kFirstControlId = 1000;
+constexpr UINT kTrayId = 100;
+constexpr UINT kTrayMessage = WM_APP + 100;
+const wchar_t kMainClass[] = L"MirevakKeypad";
+const wchar_t kOwnerClass[] = L"MirevakOwner";
+const wchar_t kLabelClass[] = L"MirevakLabel";
+const wchar_t kCaption[] = L"Mirevak3.2";
+
+const Edition* EditionNamed(const std::string& id) {
+  if (id == "standard") return &keypad::StandardEdition();
+#ifdef KEYPAD_HAVE_COMPACT
+  if (id == "compact") return &keypad::CompactEdition();
+#endif
+  return nullptr;
+}
+
+std::string Name(const ControlSpec& control) { return Utf8(FromGbk(control.name)); }
+
+std::string RectText(const RECT& r) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "(%ld, %ld) %ld x %ld", r.left, r.top, r.right - r.left,
+                r.bottom - r.top);
+  return buffer;
+}
+
+// One scenario's world: the edition, the keypad process and its window, and
+// the target program that receives the keys.
+struct Run {
+  const Edition& edition;
+  std::wstring exe;
+  int desktop_width;
+  int desktop_height;
+  Checks checks;
+  probe::Process keypad;
+  HWND main = nullptr;
+  probe::Process target;
+  HWND target_window = nullptr;
+  HWND target_edit = nullptr;
+
+  HWND Control(size_t index) const {
+    return GetDlgItem(main, kFirstControlId + static_cast<int>(index));
+  }
+  HWND Control(const char* gbk_name) const {
+    int index = keypad::FindControl(edition, gbk_name);
+    return index < 0 ? nullptr : Control(static_cast<size_t>(index));
+  }
+};
+
+// Starts the keypad and waits for the end of its start-up: shown, and no
+// longer activatable.
+bool StartKeypad(Run& run) {
+  run.keypad = probe::Start(run.exe);
+  if (!run.checks.Expect(run.keypad.handle != nullptr, "the keypad starts")) return false;
+  run.main = probe::FindTopLevel(run.keypad.id, kMainClass, 15000);
+  if (!run.checks.Expect(run.main != nullptr, "the keypad's main window appears")) return false;
+  bool ready = probe::WaitUntil(
+      [&] {
+        return IsWindowVisible(run.main) &&
+               (GetWindowLongW(run.main, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0;
+      },
+      10000);
+  return run.checks.Expect(ready, "the keypad finishes its start-up");
+}
+
+bool StartTarget(Run& run) {
+  run.target = probe::Start(probe::FolderOfThisExe() + L"\\target.exe");
+  run.target_window = probe::FindTopLevel(run.target.id, L"KeypadE2ETarget", 10000);
+  if (run.target_window) run.target_edit = GetDlgItem(run.target_window, 100);
+  return run.checks.Expect(run.target_edit != nullptr, "the target program starts");
+}
+
+bool FocusTarget(Run& run) {
+  bool ok = probe::MakeForeground(run.target_window, 5000);
+  return run.checks.Expect(ok, "the target program is the foreground window");
+}
+
+// Fails on any message box the keypad left open, closes the keypad and the
+// target.
+void Finish(Run& run) {
+  if (run.keypad.handle) {
+    for (HWND box : probe::MessageBoxes(run.keypad.id)) {
+      run.checks.Expect(false, "no message box is open at the end",
+                        Utf8(probe::TextOf(box) + L": " + probe::MessageBoxText(box)));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    if (probe::IsRunning(run.keypad) && run.main) {
+      PostMessageW(run.main, WM_CLOSE, 0, 0);
+      probe::WaitForExit(run.keypad, 5000, nullptr);
+    }
+    probe::Kill(run.keypad);
+  }
+  probe::Kill(run.target);
+}
+
+// ---- the main window ----------------------------------------------------------
+
+std::wstring ExpectedCaption(const ControlSpec& control) {
+  return FromGbk(control.caption);
+}
+
+using Fonts = std::map<int, probe_hook::ControlFont>;
+
+void CheckControl(Run& run, size_t index, const Fonts& fonts, std::set<UINT_PTR>& handles) {
+  const ControlSpec& spec = run.edition.controls[index];
+  const std::string name = Name(spec);
+  HWND control = run.Control(index);
+  if (!run.checks.Expect(control != nullptr, name + ": exists with id " +
+                                                 std::to_string(kFirstControlId + index))) {
+    return;
+  }
+  auto& c = run.checks;
+  c.Expect(GetParent(control) == run.main, name + ": is a child of the main window");
+
+  // Kind and styles.
+  const std::wstring cls = probe::ClassOf(control);
+  const LONG style = GetWindowLongW(control, GWL_STYLE);
+  const LONG type = style & BS_TYPEMASK;
+  switch (spec.kind) {
+    case ControlKind::kButton:
+      c.Expect(lstrcmpiW(cls.c_str(), L"Button") == 0 && type == BS_PUSHBUTTON &&
+                   (style & BS_CENTER) == BS_CENTER && (style & BS_VCENTER) == BS_VCENTER &&
+                   (style & BS_MULTILINE) && (style & WS_TABSTOP) && (style & WS_CLIPSIBLINGS),
+               name + ": a centred multi-line push button", Utf8(cls) + " " + probe::Hex(style));
+      break;
+    case ControlKind::kCheckBox:
+      c.Expect(lstrcmpiW(cls.c_str(), L"Button") == 0 && type == BS_AUTOCHECKBOX &&
+                   (style & BS_MULTILINE) && (style & WS_TABSTOP) && (style & WS_CLIPSIBLINGS),
+               name + ": a multi-line automatic check box", Utf8(cls) + " " + probe::Hex(style));
+      break;
+    case ControlKind::kLabel:
+      c.Expect(cls == kLabelClass && !(style & WS_BORDER) && !(style & WS_TABSTOP),
+               name + ": a borderless label of its own class", Utf8(cls) + " " + probe::Hex(style));
+      break;
+  }
+  c.Expect(IsWindowVisible(control) && IsWindowEnabled(control), name + ": visible and enabled");
+
+  // Place and size, in the main window's client coordinates.
+  RECT r = probe::ClientRectInParent(control);
+  RECT want{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height};
+  c.Expect(EqualRect(&r, &want), name + ": at " + RectText(want), RectText(r));
+
+  // Caption: the table's, except where start-up writes its own (the skin
+  // number into the label).
+  std::wstring text = probe::TextOf(control);
+  if (spec.kind == ControlKind::kLabel) {
+    bool skin = text.size() > 2 && text.compare(0, 2, L"\x76AE\x80A4") == 0 &&  // 皮肤
+                text.find_first_not_of(L"0123456789", 2) == std::wstring::npos;
+    c.Expect(skin, name + ": shows 皮肤 and a skin number", Utf8(text));
+  } else {
+    c.Expect(text == ExpectedCaption(spec), name + ": caption \"" + Utf8(ExpectedCaption(spec)) + "\"",
+             Utf8(text));
+  }
+
+  // Font: one of its own, as the table describes it (read inside the keypad).
+  auto found = fonts.find(kFirstControlId + static_cast<int>(index));
+  const bool readable = found != fonts.end() && found->second.readable;
+  const LOGFONTW lf = readable ? found->second.font : LOGFONTW{};
+  if (spec.font.stock) {
+    c.Expect(readable && found->second.is_stock_gui_font, name + ": the system's GUI font");
+  } else {
+    char seen[160];
+    std::snprintf(seen, sizeof seen, "height %ld weight %ld quality %d charset %d italic %d face '%s'",
+                  lf.lfHeight, lf.lfWeight, lf.lfQuality, lf.lfCharSet, lf.lfItalic,
+                  Utf8(lf.lfFaceName).c_str());
+    c.Expect(readable && lf.lfHeight == spec.font.height && lf.lfWeight == spec.font.weight &&
+                 lf.lfWidth == 0 && lf.lfEscapement == 0 && lf.lfOrientation == 0 && !lf.lfItalic &&
+                 !lf.lfUnderline && !lf.lfStrikeOut && lf.lfCharSet == DEFAULT_CHARSET &&
+                 lf.lfQuality == PROOF_QUALITY && lf.lfFaceName[0] == 0,
+             name + ": font height " + std::to_string(spec.font.height) + " weight " +
+                 std::to_string(spec.font.weight) + ", proof quality, no face",
+             readable ? seen : "no font");
+    c.Expect(readable && !found->second.is_stock_gui_font && handles.insert(found->second.handle).second,
+             name + ": a font of its own");
+  }
+}
+
+struct ChildCount {
+  HWND parent;
+  int count;
+};
+
+BOOL CALLBACK CountChild(HWND child, LPARAM lparam) {
+  auto* state = reinterpret_cast<ChildCount*>(lparam);
+  if (GetParent(child) == state->parent) ++state->count;
+  return TRUE;
+}
+
+int CountChildren(HWND parent) {
+  ChildCount state{parent, 0};
+  EnumChildWindows(parent, CountChild, reinterpret_cast<LPARAM>(&state));
+  return state.count;
+}
+
+void ScenarioWindow(Run& run) {
+  auto& c = run.checks;
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  c.Expect(cx == run.desktop_width && cy == run.desktop_height,
+           "the screen is " + std::to_string(run.desktop_width) + " x " +
+               std::to_string(run.desktop_height),
+           std::to_string(cx) + " x " + std::to_string(cy));
+  if (!StartKeypad(run)) return;
+  HWND main = run.main;
+
+  c.Expect(probe::TextOf(main) == kCaption, "caption \"Mirevak3.2\"", Utf8(probe::TextOf(main)));
+
+  HWND owner = GetWindow(main, GW_OWNER);
+  c.Expect(owner && probe::ClassOf(owner) == kOwnerClass &&
+               (GetWindowLongW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) && !IsWindowVisible(owner),
+           "owned by an invisible tool window, so no taskbar button");
+
+  const LONG style = GetWindowLongW(main, GWL_STYLE);
+  c.Expect((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && (style & WS_CLIPCHILDREN) &&
+               !(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && (style & WS_VISIBLE),
+           "a visible fixed-border window with caption and close box only", probe::Hex(style));
+
+  // Windows itself keeps WS_EX_TOPMOST and WS_EX_WINDOWEDGE in the word; the
+  // program's own bits must be WS_EX_NOACTIVATE alone.
+  static probe_hook::Report report;
+  const bool inside = probe::ReadInside(main, &report);
+  c.Expect(inside, "the probe reads the window inside the keypad");
+  const LONG ex = report.ex_style;
+  c.Expect((ex & ~(WS_EX_TOPMOST | WS_EX_WINDOWEDGE)) == WS_EX_NOACTIVATE,
+           "extended style is exactly WS_EX_NOACTIVATE", probe::Hex(ex));
+  c.Expect((ex & WS_EX_TOPMOST) != 0, "topmost");
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(main, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main),
+                      MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), SMTO_ABORTIFHUNG, 2000, &answer);
+  c.Expect(answer == MA_NOACTIVATE, "a mouse press does not activate it (MA_NOACTIVATE)",
+           std::to_string(answer));
+
+  // Centred by its design size (signed division, truncating), then resized.
+  const Edition& e = run.edition;
+  const int left = (cx - e.design_width) / 2, top = (cy - e.design_height) / 2;
+  RECT r = probe::WindowRect(main);
+  RECT want{left, top, left + e.width, top + e.normal_height};
+  c.Expect(EqualRect(&r, &want), "outer rectangle " + RectText(want), RectText(r));
+
+  c.Note("the " + std::to_string(e.controls.size()) + " controls");
+  Fonts fonts;
+  for (int i = 0; i < report.count; ++i) fonts[report.controls[i].id] = report.controls[i];
+  std::set<UINT_PTR> handles;
+  for (size_t i = 0; i < e.controls.size(); ++i) CheckControl(run, i, fonts, handles);
+  c.Expect(CountChildren(main) == static_cast<int>(e.controls.size()),
+           "no other child windows", std::to_string(CountChildren(main)));
+}
+
+// ---- fixed keys ----------------------------------------------------------------
+
+struct Expected {
+  DWORD vk;
+  bool up;
+};
+
+std::vector<Expected> ExpectedEvents(const ControlSpec& spec) {
+  if (spec.action == Action::kKey) {
+    DWORD vk = static_cast<DWORD>(spec.param);
+    return {{vk, false}, {vk, true}};
+  }
+  // A chord: key2 held while key1 is pressed; released in the order pressed.
+  DWORD key1 = static_cast<DWORD>(spec.param & 0xFF), key2 = static_cast<DWORD>(spec.param >> 8);
+  return {{key2, false}, {key1, false}, {key2, true}, {key1, true}};
+}
+
+bool Matches(const std::vector<probe::KeyEvent>& seen, const std::vector<Expected>& want) {
+  if (seen.size() != want.size()) return false;
+  for (size_t i = 0; i < want.size(); ++i) {
+    const probe::KeyEvent& e = seen[i];
+    bool message_ok = want[i].up ? (e.message == WM_KEYUP || e.message == WM_SYSKEYUP)
+                                 : (e.message == WM_KEYDOWN || e.message == WM_SYSKEYDOWN);
+    if (e.vk != want[i].vk || e.up() != want[i].up || !message_ok || e.scan != 0 ||
+        (e.flags & LLKHF_EXTENDED) || !(e.flags & LLKHF_INJECTED) || e.extra != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string DescribeExpected(const std::vector<Expected>& want) {
+  std::string text;
+  for (const Expected& e : want) {
+    text += (text.empty() ? "" : ", ") + probe::Hex(e.vk) + (e.up ? " up" : " down");
+  }
+  return text;
+}
+
+bool IsFixedKey(const ControlSpec& spec) {
+  return spec.action == Action::kKey || spec.action == Action::kChord;
+}
+
+void ScenarioKeys(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+
+  c.Note("a click on each fixed key sends exactly its events");
+  int fixed = 0;
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    const ControlSpec& spec = run.edition.controls[i];
+    if (!IsFixedKey(spec)) continue;
+    ++fixed;
+    std::vector<Expected> want = ExpectedEvents(spec);
+    recorder.Clear();
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(run.Control(i), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    std::vector<probe::KeyEvent> seen = recorder.WaitFor(want.size(), 2000, 60);
+    c.Expect(Matches(seen, want),
+             Name(spec) + " \"" + Utf8(FromGbk(spec.caption)) + "\": " + DescribeExpected(want) +
+                 ", injected, scan code 0, not extended",
+             probe::Describe(seen));
+    bool released = true;
+    for (const Expected& e : want) released = released && !(GetAsyncKeyState(static_cast<int>(e.vk)) & 0x8000);
+    c.Expect(released, Name(spec) + ": no key is left held down");
+  }
+  c.Expect(fixed > 0, "the edition has fixed keys", std::to_string(fixed));
+
+  c.Note("two clicks on one key: press, release, press, release");
+  int seven = keypad::FindControl(run.edition, "按钮9");
+  if (c.Expect(seven >= 0, "the edition has the key 7")) {
+    const ControlSpec& spec = run.edition.controls[static_cast<size_t>(seven)];
+    std::vector<Expected> want = ExpectedEvents(spec);
+    want.insert(want.end(), want.begin(), want.end());
+    recorder.Clear();
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(run.Control(static_cast<size_t>(seven)), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        &ignored);
+    SendMessageTimeoutW(run.Control(static_cast<size_t>(seven)), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        &ignored);
+    std::vector<probe::KeyEvent> seen = recorder.WaitFor(want.size(), 2000, 60);
+    c.Expect(Matches(seen, want), "7 twice: " + DescribeExpected(want), probe::Describe(seen));
+  }
+
+  c.Note("a right click on a fixed key does nothing");
+  recorder.Clear();
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    if (!IsFixedKey(run.edition.controls[i])) continue;
+    HWND control = run.Control(i);
+    PostMessageW(control, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+    PostMessageW(control, WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+  }
+  probe::Settle(run.main);
+  std::vector<probe::KeyEvent> seen = recorder.WaitFor(1, 300, 0);
+  c.Expect(seen.empty(), "no key events from right clicks", probe::Describe(seen));
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty() &&
+               probe::FindTopLevel(run.keypad.id, L"MirevakButtonEditor", 0) == nullptr,
+           "no window opens from right clicks");
+
+  c.Expect(GetForegroundWindow() == run.target_window, "the target stayed the foreground window");
+  recorder.Stop();
+}
+
+// ---- a real pointer click ---------------------------------------------------------
+
+std::string Point(HWND window) {
+  RECT r = probe::WindowRect(window);
+  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+void ScenarioPointer(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  std::wstring typed;
+  for (const char* name : {"按钮12", "按钮19", "按钮16"}) {  // 1, 2, 3
+    int index = keypad::FindControl(run.edition, name);
+    if (!c.Expect(index >= 0, std::string("the edition has ") + Utf8(FromGbk(name)))) return;
+    const ControlSpec& spec = run.edition.controls[static_cast<size_t>(index)];
+    typed += FromGbk(spec.caption);
+    std::string reply = probe::AskHost("click " + Point(run.Control(static_cast<size_t>(index))));
+    c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks " + Name(spec) + " with the pointer", reply);
+    bool arrived = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == typed; }, 3000);
+    c.Expect(arrived, "the target's edit box reads \"" + Utf8(typed) + "\"",
+             Utf8(probe::TextOf(run.target_edit)));
+    c.Expect(GetForegroundWindow() == run.target_window,
+             "the target is still the foreground window after the click");
+  }
+  // A click on the keypad's title bar must not take the focus either.
+  RECT r = probe::WindowRect(run.main);
+  std::string title = std::to_string(r.left + 40) + " " + std::to_string(r.top + 8);
+  c.Expect(probe::AskHost("click " + title).rfind("ok", 0) == 0, "the runner clicks the title bar");
+  probe::Settle(run.main);
+  c.Expect(GetForegroundWindow() == run.target_window,
+           "the target is still the foreground window after a click on the title bar");
+}
+
+// ---- tray -----------------------------------------------------------------------
+
+// Read inside the keypad: from outside, Wine keeps showing the topmost bit
+// after the window has left the topmost band.
+bool IsTopmost(HWND window) { return (probe::ExStyleInside(window) & WS_EX_TOPMOST) != 0; }
+
+void PostTray(Run& run, UINT mouse_message) {
+  PostMessageW(run.main, kTrayMessage, kTrayId, mouse_message);
+  probe::Settle(run.main);
+}
+
+void ScenarioTray(Run& run) {
+  auto& c = run.checks;
+  if (!StartKeypad(run)) return;
+  RECT before = probe::WindowRect(run.main);
+  c.Expect(probe::TrayIconExists(run.main, kTrayId), "the tray icon is there");
+
+  const UINT ignored[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                          WM_RBUTTONDBLCLK, WM_MBUTTONUP,   WM_MOUSEMOVE,   WM_CONTEXTMENU};
+  for (UINT m : ignored) PostTray(run, m);
+  c.Expect(IsWindowVisible(run.main) && IsTopmost(run.main),
+           "other mouse messages leave the shown keypad alone");
+
+  PostTray(run, WM_LBUTTONUP);
+  c.Expect(!IsWindowVisible(run.main), "a left-button release hides the keypad");
+  c.Expect(!IsTopmost(run.main), "the hidden keypad has left the topmost band");
+
+  for (UINT m : ignored) PostTray(run, m);
+  c.Expect(!IsWindowVisible(run.main), "other mouse messages leave the hidden keypad hidden");
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "and open nothing (no tray menu)");
+
+  PostTray(run, WM_LBUTTONUP);
+  RECT after = probe::WindowRect(run.main);
+  c.Expect(IsWindowVisible(run.main) && IsTopmost(run.main),
+           "a second left-button release shows it again, topmost");
+  c.Expect(EqualRect(&before, &after), "at the same place and size", RectText(after));
+  c.Expect((GetWindowLongW(run.main, GWL_STYLE) & (WS_MINIMIZE | WS_MAXIMIZE)) == 0,
+           "in the normal show state");
+
+  // A double click brings two releases: shown stays shown.
+  PostTray(run, WM_LBUTTONDOWN);
+  PostTray(run, WM_LBUTTONUP);
+  PostTray(run, WM_LBUTTONDBLCLK);
+  PostTray(run, WM_LBUTTONUP);
+  c.Expect(IsWindowVisible(run.main), "a double click toggles twice and leaves it shown");
+
+  // The real icon: Wine's taskbar draws the only icon at its right end.
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  if (c.Expect(tray != nullptr, "the desktop has a taskbar")) {
+    RECT bar = probe::WindowRect(tray);
+    std::string icon = std::to_string(bar.right - (GetSystemMetrics(SM_CXSMICON) + 4) / 2) + " " +
+                       std::to_string((bar.top + bar.bottom) / 2);
+    c.Expect(probe::AskHost("click " + icon).rfind("ok", 0) == 0, "the runner clicks the tray icon");
+    bool hidden = probe::WaitUntil([&] { return !IsWindowVisible(run.main); }, 3000);
+    c.Expect(hidden, "a pointer click on the tray icon hides the keypad");
+    Sleep(600);  // not a double click
+    c.Expect(probe::AskHost("click " + icon).rfind("ok", 0) == 0, "the runner clicks the tray icon");
+    bool shown = probe::WaitUntil([&] { return IsWindowVisible(run.main) != FALSE; }, 3000);
+    c.Expect(shown, "a second one shows it again");
+  }
+}
+
+void ScenarioTaskbarCreated(Run& run) {
+  auto& c = run.checks;
+  if (!StartKeypad(run)) return;
+  c.Expect(probe::TrayIconExists(run.main, kTrayId), "the tray icon is there after start-up");
+  c.Expect(probe::DeleteTrayIcon(run.main, kTrayId), "the icon is removed as a restarted shell would");
+  c.Expect(!probe::TrayIconExists(run.main, kTrayId), "and is gone");
+  const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+  PostMessageW(run.main, taskbar_created, 0, 0);
+  bool back = probe::WaitUntil([&] { return probe::TrayIconExists(run.main, kTrayId); }, 3000);
+  c.Expect(back, "\"TaskbarCreated\" adds the icon again");
+  // The message also comes on DPI changes, with the icon still there.
+  PostMessageW(run.main, taskbar_created, 0, 0);
+  probe::Settle(run.main);
+  c.Expect(probe::TrayIconExists(run.main, kTrayId), "and a second one keeps exactly one icon");
+  c.Expect(probe::DeleteTrayIcon(run.main, kTrayId) && !probe::TrayIconExists(run.main, kTrayId),
+           "which one removal takes away");
+}
+
+// ---- closing ----------------------------------------------------------------------
+
+void ScenarioClose(Run& run) {
+  auto& c = run.checks;
+  if (!StartKeypad(run)) return;
+  HWND main = run.main;
+  c.Expect(probe::TrayIconExists(main, kTrayId), "the tray icon is there");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  DWORD code = 12345;
+  bool ended = probe::WaitForExit(run.keypad, 5000, &code);
+  c.Expect(ended, "WM_CLOSE ends the process without a question");
+  c.Expect(ended && code == 0, "with exit code 0", std::to_string(code));
+  c.Expect(!probe::TrayIconExists(main, kTrayId), "the tray icon is gone");
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"*", &found);
+  std::vector<std::wstring> files;
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring n = found.cFileName;
+      if (n != L"." && n != L"..") files.push_back(n);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  std::string listing;
+  for (const auto& f : files) listing += Utf8(f) + " ";
+  c.Note("files in the run folder after the run: " + listing);
+}
+
+// ---- screenshot ---------------------------------------------------------------------
+
+void ScenarioScreenshot(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  probe::Settle(run.main);
+  Sleep(300);  // let the last paint reach the screen
+  RECT r = probe::WindowRect(run.main);
+  char request[160];
+  std::snprintf(request, sizeof request, "screenshot %s-keypad %ld %ld %ld %ld", run.edition.id,
+                r.left, r.top, r.right - r.left, r.bottom - r.top);
+  std::string reply = probe::AskHost(request);
+  c.Expect(reply.rfind("ok", 0) == 0, "a screenshot of the keypad is saved", reply);
+  c.Note(reply);
+}
+
+struct Scenario {
+  const char* name;
+  void (*run)(Run&);
+  const char* about;
+};
+
+const Scenario kScenarios[] = {
+    {"window", ScenarioWindow, "caption, place, styles and every control"},
+    {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
+    {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
+    {"tray", ScenarioTray, "the tray callback hides and shows"},
+    {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
+    {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
+    {"screenshot", ScenarioScreenshot, "a picture of the keypad for people to look at"},
+};
+
+int Usage() {
+  std::printf("usage: driver.exe <standard|compact> <scenario> [--exe keypad.exe] [--desktop WxH]\n");
+  for (const Scenario& s : kScenarios) std::printf("  %-16s %s\n", s.name, s.about);
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc < 3) return Usage();
+  const std::string edition_id = Utf8(argv[1]);
+  const std::string scenario_name = Utf8(argv[2]);
+  std::wstring exe = L"keypad.exe";
+  int width = 1024, height = 768;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    std::wstring option = argv[i];
+    if (option == L"--exe") {
+      exe = argv[i + 1];
+    } else if (option == L"--desktop") {
+      if (swscanf(argv[i + 1], L"%dx%d", &width, &height) != 2) return Usage();
+    } else {
+      return Usage();
+    }
+  }
+  const Edition* edition = EditionNamed(edition_id);
+  if (!edition) {
+    std::printf("unknown edition '%s'\n", edition_id.c_str());
+    return 2;
+  }
+  const Scenario* scenario = nullptr;
+  for (const Scenario& s : kScenarios) {
+    if (scenario_name == s.name) scenario = &s;
+  }
+  if (!scenario) return Usage();
+
+  Run run{*edition, exe, width, height, {}, {}, nullptr, {}, nullptr, nullptr};
+  std::printf("==== %s %s: %s\n", edition_id.c_str(), scenario->name, scenario->about);
+  scenario->run(run);
+  Finish(run);
+  std::printf("==== %s %s: %d passed, %d failed\n", edition_id.c_str(), scenario->name,
+              run.checks.passes(), run.checks.failures());
+  if (run.checks.passes() == 0 && run.checks.failures() == 0) return 3;
+  return run.checks.failures() > 100 ? 100 : run.checks.failures();
+}

@@ -1,0 +1,420 @@
+#include "probe.h"
+
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+
+namespace probe {
+
+// ---- results -------------------------------------------------------------
+
+bool Checks::Expect(bool ok, const std::string& what) { return Expect(ok, what, ""); }
+
+bool Checks::Expect(bool ok, const std::string& what, const std::string& seen) {
+  if (ok) {
+    ++passes_;
+    std::printf("PASS %s\n", what.c_str());
+  } else {
+    ++failures_;
+    if (seen.empty()) {
+      std::printf("FAIL %s\n", what.c_str());
+    } else {
+      std::printf("FAIL %s (seen: %s)\n", what.c_str(), seen.c_str());
+    }
+  }
+  std::fflush(stdout);
+  return ok;
+}
+
+void Checks::Note(const std::string& text) {
+  std::printf("---- %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+// ---- texts ----------------------------------------------------------------
+
+std::wstring FromGbk(const std::string& gbk) {
+  if (gbk.empty()) return L"";
+  int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data(), static_cast<int>(gbk.size()),
+                              nullptr, 0);
+  if (n <= 0) return L"<not GBK>";
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), &out[0], n);
+  return out;
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return "";
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
+                      nullptr);
+  return out;
+}
+
+std::string Hex(unsigned long value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%lX", value);
+  return buffer;
+}
+
+// ---- processes ------------------------------------------------------------
+
+Process Start(const std::wstring& exe) {
+  wchar_t folder[MAX_PATH * 4];
+  GetCurrentDirectoryW(MAX_PATH * 4, folder);
+  std::wstring command = L"\"" + exe + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  Process process;
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si,
+                      &pi)) {
+    std::printf("cannot start %s: error %lu\n", Utf8(exe).c_str(), GetLastError());
+    return process;
+  }
+  CloseHandle(pi.hThread);
+  process.handle = pi.hProcess;
+  process.id = pi.dwProcessId;
+  return process;
+}
+
+bool WaitForExit(const Process& process, DWORD ms, DWORD* code) {
+  if (!process.handle) return false;
+  if (WaitForSingleObject(process.handle, ms) != WAIT_OBJECT_0) return false;
+  DWORD exit_code = 0;
+  GetExitCodeProcess(process.handle, &exit_code);
+  if (code) *code = exit_code;
+  return true;
+}
+
+bool IsRunning(const Process& process) {
+  return process.handle && WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT;
+}
+
+void Kill(Process& process) {
+  if (!process.handle) return;
+  if (IsRunning(process)) {
+    TerminateProcess(process.handle, 99);
+    WaitForSingleObject(process.handle, 5000);
+  }
+  CloseHandle(process.handle);
+  process = Process{};
+}
+
+std::wstring FolderOfThisExe() {
+  wchar_t path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  std::wstring text(path, n);
+  return text.substr(0, text.find_last_of(L"\\/"));
+}
+
+int ThreadCount(DWORD process_id) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == process_id) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+std::vector<std::wstring> ModuleNames(DWORD process_id) {
+  std::vector<std::wstring> names;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
+  if (snapshot == INVALID_HANDLE_VALUE) return names;
+  MODULEENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
+    std::wstring name = entry.szModule;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    names.push_back(name);
+  }
+  CloseHandle(snapshot);
+  return names;
+}
+
+// ---- windows --------------------------------------------------------------
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = L"";
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  // WM_GETTEXT rather than GetWindowText: it reads other processes' controls too.
+  wchar_t text[1024] = L"";
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 2000, &length)) {
+    return L"<no answer>";
+  }
+  return std::wstring(text, std::min<size_t>(length, 1023));
+}
+
+namespace {
+
+struct FindState {
+  DWORD process_id;
+  const std::wstring* cls;
+  HWND found;
+};
+
+BOOL CALLBACK FindProc(HWND window, LPARAM lparam) {
+  auto* state = reinterpret_cast<FindState*>(lparam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != state->process_id) return TRUE;
+  std::wstring cls = ClassOf(window);
+  if (cls == L"#32770") return TRUE;  // a message box may carry the same title
+  if (cls == *state->cls) {
+    state->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct BoxState {
+  DWORD process_id;
+  std::vector<HWND> boxes;
+};
+
+BOOL CALLBACK BoxProc(HWND window, LPARAM lparam) {
+  auto* state = reinterpret_cast<BoxState*>(lparam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid == state->process_id && ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
+    state->boxes.push_back(window);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND FindTopLevel(DWORD process_id, const std::wstring& cls, DWORD ms) {
+  FindState state{process_id, &cls, nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(FindProc, reinterpret_cast<LPARAM>(&state));
+        return state.found != nullptr;
+      },
+      ms);
+  return state.found;
+}
+
+std::vector<HWND> MessageBoxes(DWORD process_id) {
+  BoxState state{process_id, {}};
+  EnumWindows(BoxProc, reinterpret_cast<LPARAM>(&state));
+  return state.boxes;
+}
+
+std::wstring MessageBoxText(HWND box) {
+  HWND text = GetDlgItem(box, 0xFFFF);
+  return text ? TextOf(text) : L"";
+}
+
+RECT WindowRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+RECT ClientRectInParent(HWND child) {
+  RECT rect = WindowRect(child);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+bool MakeForeground(HWND window, DWORD ms) {
+  return WaitUntil(
+      [&] {
+        if (GetForegroundWindow() == window) return true;
+        SetForegroundWindow(window);
+        Sleep(20);
+        return GetForegroundWindow() == window;
+      },
+      ms);
+}
+
+void Settle(HWND window) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+  Sleep(50);
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+}
+
+bool ReadInside(HWND main, probe_hook::Report* out) {
+  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      sizeof(probe_hook::Report), probe_hook::kMappingName);
+  if (!mapping) return false;
+  auto* report = static_cast<probe_hook::Report*>(
+      MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(probe_hook::Report)));
+  bool ok = false;
+  HMODULE library = LoadLibraryW((FolderOfThisExe() + L"\\probe_hook.dll").c_str());
+  auto proc = library ? reinterpret_cast<HOOKPROC>(
+                            reinterpret_cast<void*>(GetProcAddress(library, "ProbeCallWndProc")))
+                      : nullptr;
+  if (report && proc) {
+    report->done = 0;
+    report->count = 0;
+    DWORD thread = GetWindowThreadProcessId(main, nullptr);
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, library, thread);
+    if (hook) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(main, RegisterWindowMessageW(probe_hook::kReportMessage), 0, 0,
+                          SMTO_ABORTIFHUNG, 5000, &ignored);
+      UnhookWindowsHookEx(hook);
+      ok = report->done == 1;
+      if (ok) *out = *report;
+    }
+  }
+  if (report) UnmapViewOfFile(report);
+  CloseHandle(mapping);
+  return ok;
+}
+
+LONG ExStyleInside(HWND main) {
+  static probe_hook::Report report;
+  return ReadInside(main, &report) ? report.ex_style : 0;
+}
+
+// ---- key events -----------------------------------------------------------
+
+namespace {
+
+CRITICAL_SECTION g_lock;
+std::vector<KeyEvent> g_events;
+HANDLE g_hook_thread = nullptr;
+DWORD g_hook_thread_id = 0;
+HANDLE g_hook_ready = nullptr;
+bool g_hook_ok = false;
+
+LRESULT CALLBACK HookProc(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION) {
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
+    KeyEvent event{info->vkCode,    info->scanCode, info->flags,
+                   info->dwExtraInfo, wparam,       GetTickCount()};
+    EnterCriticalSection(&g_lock);
+    g_events.push_back(event);
+    LeaveCriticalSection(&g_lock);
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+DWORD WINAPI HookThread(void*) {
+  HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, HookProc, GetModuleHandleW(nullptr), 0);
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+  g_hook_ok = hook != nullptr;
+  SetEvent(g_hook_ready);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  if (hook) UnhookWindowsHookEx(hook);
+  return 0;
+}
+
+}  // namespace
+
+bool KeyRecorder::Start() {
+  InitializeCriticalSection(&g_lock);
+  g_hook_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  g_hook_thread = CreateThread(nullptr, 0, HookThread, nullptr, 0, &g_hook_thread_id);
+  WaitForSingleObject(g_hook_ready, 5000);
+  return g_hook_ok;
+}
+
+void KeyRecorder::Stop() {
+  if (!g_hook_thread) return;
+  PostThreadMessageW(g_hook_thread_id, WM_QUIT, 0, 0);
+  WaitForSingleObject(g_hook_thread, 5000);
+  CloseHandle(g_hook_thread);
+  g_hook_thread = nullptr;
+}
+
+void KeyRecorder::Clear() {
+  EnterCriticalSection(&g_lock);
+  g_events.clear();
+  LeaveCriticalSection(&g_lock);
+}
+
+std::vector<KeyEvent> KeyRecorder::Events() {
+  EnterCriticalSection(&g_lock);
+  std::vector<KeyEvent> copy = g_events;
+  LeaveCriticalSection(&g_lock);
+  return copy;
+}
+
+std::vector<KeyEvent> KeyRecorder::WaitFor(size_t count, DWORD ms, DWORD quiet_ms) {
+  WaitUntil([&] { return Events().size() >= count; }, ms);
+  Sleep(quiet_ms);
+  return Events();
+}
+
+std::string Describe(const std::vector<KeyEvent>& events) {
+  if (events.empty()) return "no events";
+  std::string text;
+  for (const KeyEvent& e : events) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s%s %s scan=%lu flags=%s extra=%lu", text.empty() ? "" : ", ",
+                  Hex(e.vk).c_str(), e.up() ? "up" : "down", e.scan, Hex(e.flags).c_str(),
+                  static_cast<unsigned long>(e.extra));
+    text += buffer;
+  }
+  return text;
+}
+
+// ---- tray -----------------------------------------------------------------
+
+bool TrayIconExists(HWND window, UINT id) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  data.hWnd = window;
+  data.uID = id;
+  data.uFlags = 0;
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+bool DeleteTrayIcon(HWND window, UINT id) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  data.hWnd = window;
+  data.uID = id;
+  return Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+}
+
+// ---- the runner on the Linux side -------------------------------------------
+
+std::string AskHost(const std::string& request, DWORD ms) {
+  DeleteFileW(L"host-reply");
+  FILE* file = _wfopen(L"host-request.tmp", L"wb");
+  if (!file) return "error cannot write the request";
+  std::fputs((request + "\n").c_str(), file);
+  std::fclose(file);
+  // Renamed into place, so the runner never reads half a request.
+  MoveFileExW(L"host-request.tmp", L"host-request", MOVEFILE_REPLACE_EXISTING);
+  std::string reply = "error no reply from the runner";
+  WaitUntil(
+      [&] {
+        FILE* in = _wfopen(L"host-reply", L"rb");
+        if (!in) return false;
+        char line[1024] = "";
+        if (!std::fgets(line, sizeof line, in)) line[0] = '\0';
+        std::fclose(in);
+        reply = line;
+        while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.pop_back();
+        DeleteFileW(L"host-reply");
+        return true;
+      },
+      ms);
+  return reply;
+}
+
+}  // namespace probe

@@ -1,0 +1,135 @@
+// What the end-to-end driver observes the keypad with: processes, windows,
+// key events seen by a low-level hook, the tray, and the runner on the Linux
+// side (pointer clicks, screenshots) reached through files in the run folder.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "probe_hook.h"
+
+namespace probe {
+
+// ---- results -------------------------------------------------------------
+
+// Counts the checks of one scenario and prints one PASS or FAIL line each.
+class Checks {
+ public:
+  bool Expect(bool ok, const std::string& what);
+  // A check with the value seen, printed only when it fails.
+  bool Expect(bool ok, const std::string& what, const std::string& seen);
+  void Note(const std::string& text);
+  int failures() const { return failures_; }
+  int passes() const { return passes_; }
+
+ private:
+  int failures_ = 0;
+  int passes_ = 0;
+};
+
+// ---- texts ----------------------------------------------------------------
+
+std::wstring FromGbk(const std::string& gbk);
+std::string Utf8(const std::wstring& text);
+std::string Hex(unsigned long value);
+
+// ---- processes ------------------------------------------------------------
+
+struct Process {
+  HANDLE handle = nullptr;
+  DWORD id = 0;
+};
+
+// Starts `exe` (relative to the current folder or absolute) with that folder as
+// its working folder. Returns a null handle on failure.
+Process Start(const std::wstring& exe);
+// Waits for the end of the process; false on time-out. `code` gets the exit code.
+bool WaitForExit(const Process& process, DWORD ms, DWORD* code);
+bool IsRunning(const Process& process);
+void Kill(Process& process);
+std::wstring FolderOfThisExe();
+
+int ThreadCount(DWORD process_id);
+std::vector<std::wstring> ModuleNames(DWORD process_id);  // lower case
+
+// ---- windows --------------------------------------------------------------
+
+std::wstring ClassOf(HWND window);
+std::wstring TextOf(HWND window);
+// The first visible or hidden top-level window of `process_id` with class
+// `cls`, skipping message boxes; waits up to `ms`.
+HWND FindTopLevel(DWORD process_id, const std::wstring& cls, DWORD ms);
+// Open message boxes (#32770) of a process.
+std::vector<HWND> MessageBoxes(DWORD process_id);
+std::wstring MessageBoxText(HWND box);
+RECT WindowRect(HWND window);
+// The window rectangle of a child in its parent's client coordinates.
+RECT ClientRectInParent(HWND child);
+// Brings `window` to the foreground and waits until it is there.
+bool MakeForeground(HWND window, DWORD ms);
+// Polls `condition` every 5 ms for up to `ms`.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD ms) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start >= ms) return condition();
+    Sleep(5);
+  }
+}
+// Lets the other processes handle what was posted to them: a round trip
+// through the window's thread (a sent message returns after the posted ones
+// before it have been taken from the queue, not necessarily handled), then a
+// short pause.
+void Settle(HWND window);
+
+// What the hook library beside the driver reads inside the keypad's process:
+// the fonts of the children of `main` and its extended style. False if the
+// hook could not report.
+bool ReadInside(HWND main, probe_hook::Report* report);
+// The extended style as the window's own process sees it; 0 if unreadable.
+LONG ExStyleInside(HWND main);
+
+// ---- key events -----------------------------------------------------------
+
+struct KeyEvent {
+  DWORD vk;
+  DWORD scan;
+  DWORD flags;  // LLKHF_*
+  ULONG_PTR extra;
+  WPARAM message;  // WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP
+  DWORD time;
+  bool up() const { return (flags & LLKHF_UP) != 0; }
+};
+
+// Records every keyboard event of the session with WH_KEYBOARD_LL, on a
+// thread of its own that pumps messages as the hook needs.
+class KeyRecorder {
+ public:
+  bool Start();
+  void Stop();
+  void Clear();
+  std::vector<KeyEvent> Events();
+  // Waits until at least `count` events have been seen, then `quiet_ms` more
+  // so that any extra event shows too.
+  std::vector<KeyEvent> WaitFor(size_t count, DWORD ms, DWORD quiet_ms);
+};
+
+std::string Describe(const std::vector<KeyEvent>& events);
+
+// ---- tray -----------------------------------------------------------------
+
+// Whether the shell knows an icon (`window`, `id`): a modification that
+// changes nothing succeeds only for an icon that exists.
+bool TrayIconExists(HWND window, UINT id);
+bool DeleteTrayIcon(HWND window, UINT id);
+
+// ---- the runner on the Linux side -------------------------------------------
+
+// Sends one request line to the runner script and returns its reply ("ok ..."
+// or "error ..."). The runner watches the current folder for the request file.
+std::string AskHost(const std::string& request, DWORD ms = 15000);
+
+}  // namespace probe

@@ -1,0 +1,45 @@
+# The end-to-end scenarios under Wine, one ctest test each: e2e.<edition>.<scenario>.
+# They share one X display, so they run one at a time (RESOURCE_LOCK); the
+# fixture prepares the display and the Wine prefix once per ctest run.
+if(NOT KEYPAD_WIN_DIR)
+  return()
+endif()
+get_filename_component(E2E_BUILD_DIR ${KEYPAD_WIN_DIR} DIRECTORY)
+set(E2E_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-scenario)
+set(E2E_ENV "KEYPAD_BUILD_DIR=${E2E_BUILD_DIR};KEYPAD_WIN_DIR=${KEYPAD_WIN_DIR}")
+
+# name, then the driver's scenario and the runner's options
+set(E2E_SCENARIOS
+    "window|window"
+    "window-800x600|window --desktop 800x600"
+    "keys|keys"
+    "pointer|pointer"
+    "tray|tray"
+    "taskbar-created|taskbar-created"
+    "close|close"
+    "screenshot|screenshot")
+
+set(E2E_EDITIONS standard)
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
+  list(APPEND E2E_EDITIONS compact)
+endif()
+
+add_test(NAME e2e.prepare COMMAND ${E2E_RUNNER} --prepare)
+add_test(NAME e2e.cleanup COMMAND ${E2E_RUNNER} --cleanup)
+set_tests_properties(e2e.prepare PROPERTIES FIXTURES_SETUP e2e ENVIRONMENT "${E2E_ENV}" TIMEOUT 120
+                     RESOURCE_LOCK e2e_display)
+set_tests_properties(e2e.cleanup PROPERTIES FIXTURES_CLEANUP e2e ENVIRONMENT "${E2E_ENV}"
+                     RESOURCE_LOCK e2e_display)
+
+foreach(edition ${E2E_EDITIONS})
+  foreach(entry ${E2E_SCENARIOS})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 arguments)
+    separate_arguments(arguments UNIX_COMMAND "${arguments}")
+    add_test(NAME e2e.${edition}.${name} COMMAND ${E2E_RUNNER} ${edition} ${arguments})
+    set_tests_properties(e2e.${edition}.${name} PROPERTIES
+                         FIXTURES_REQUIRED e2e RESOURCE_LOCK e2e_display TIMEOUT 200
+                         ENVIRONMENT "${E2E_ENV}" LABELS e2e)
+  endforeach()
+endforeach()

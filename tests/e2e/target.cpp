@@ -1,0 +1,62 @@
+// The window the keypad types into during the end-to-end runs: an ordinary
+// top-level window holding one edit box that keeps the focus. It logs nothing;
+// the driver reads the edit box's text with WM_GETTEXT.
+#include <windows.h>
+
+namespace {
+
+constexpr int kEditId = 100;
+HWND g_edit = nullptr;
+
+LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CREATE: {
+      g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"",
+                               WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 260, 30, window,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr,
+                               nullptr);
+      // A font of this process's own, so the driver can check that it reads
+      // another process's fonts the way it reads the keypad's.
+      LOGFONTW font{};
+      font.lfHeight = -16;
+      font.lfWeight = FW_BOLD;
+      font.lfQuality = PROOF_QUALITY;
+      SendMessageW(g_edit, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectW(&font)), TRUE);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      SetFocus(g_edit);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = TargetProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = L"KeypadE2ETarget";
+  RegisterClassW(&wc);
+  // At the bottom left, below the keypad on every desktop the tests use, so
+  // the screenshots show the keypad alone.
+  HWND window = CreateWindowExW(0, wc.lpszClassName, L"E2E target", WS_OVERLAPPEDWINDOW, 0,
+                                GetSystemMetrics(SM_CYSCREEN) - 150, 300, 100, nullptr, nullptr,
+                                instance, nullptr);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  SetFocus(g_edit);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
