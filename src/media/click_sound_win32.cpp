@@ -1,0 +1,197 @@
+#include "media/click_sound_win32.h"
+
+// clang-format off
+#include <windows.h>
+#include <mmsystem.h>
+// clang-format on
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "media/click_wave.h"
+#include "media/resource_ids.h"
+
+namespace keypad {
+namespace {
+
+// Larger blocks are not needed: the click fits in one. Longer sounds are cut
+// into blocks of whole frames no larger than this.
+constexpr std::size_t kMaxBlockBytes = 15360;
+// How often the worker looks at the block count besides being woken.
+constexpr DWORD kPollMs = 20;
+// How long past its own length a playing may take before its device is reset.
+constexpr DWORD kStallMs = 2000;
+
+LONG g_device_opens = 0;
+LONG g_blocks_done = 0;
+LONG g_device_closes = 0;
+LONG g_finished = 0;
+LONG g_open_now = 0;
+LONG g_most_at_once = 0;
+
+// Everything one playing owns. Created on the calling thread, handed to its
+// worker, freed by the worker when the device is closed.
+struct Playing {
+  std::unique_ptr<std::uint8_t[]> format;  // a WAVEFORMATEX and its extra bytes
+  HWAVEOUT device = nullptr;
+  HANDLE block_done = nullptr;  // auto-reset; set by the callback on each WOM_DONE
+  LONG blocks_done = 0;         // only through Interlocked*
+  std::unique_ptr<std::uint8_t[]> samples;
+  std::unique_ptr<WAVEHDR[]> headers;
+  std::size_t block_count = 0;
+  DWORD length_ms = 0;
+
+  ~Playing() {
+    if (block_done) CloseHandle(block_done);
+  }
+};
+
+void NoteOpened() {
+  const LONG now = InterlockedIncrement(&g_open_now);
+  LONG seen = InterlockedCompareExchange(&g_most_at_once, 0, 0);
+  while (now > seen) {
+    const LONG before = InterlockedCompareExchange(&g_most_at_once, now, seen);
+    if (before == seen) break;
+    seen = before;
+  }
+}
+
+// Runs on a thread of the audio system, where only a few calls are allowed;
+// SetEvent is one of them.
+void CALLBACK OnDeviceEvent(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) {
+  switch (message) {
+    case WOM_OPEN:
+      InterlockedIncrement(&g_device_opens);
+      break;
+    case WOM_DONE: {
+      auto* playing = reinterpret_cast<Playing*>(instance);
+      InterlockedIncrement(&g_blocks_done);
+      SetEvent(playing->block_done);
+      // The count goes up last: once the worker sees every block counted it
+      // frees the playing, so nothing here may touch it after this.
+      InterlockedIncrement(&playing->blocks_done);
+      break;
+    }
+    case WOM_CLOSE:
+      InterlockedIncrement(&g_device_closes);
+      break;
+    default:
+      break;
+  }
+}
+
+void WaitForBlocks(Playing& p, std::size_t written) {
+  const DWORD start = GetTickCount();
+  bool reset = false;
+  while (static_cast<std::size_t>(InterlockedCompareExchange(&p.blocks_done, 0, 0)) < written) {
+    if (WaitForSingleObject(p.block_done, kPollMs) == WAIT_TIMEOUT && !reset &&
+        GetTickCount() - start > p.length_ms + kStallMs) {
+      // A stalled device would hold this thread and its buffer for ever; a
+      // reset hands every block back as done.
+      waveOutReset(p.device);
+      reset = true;
+    }
+  }
+}
+
+// The device is opened here rather than by the caller: opening can take tens of
+// milliseconds (longer while an audio endpoint wakes up or hangs), and the
+// caller is the interface thread with keystrokes to send.
+DWORD WINAPI PlayOnWorker(void* argument) {
+  std::unique_ptr<Playing> p(static_cast<Playing*>(argument));
+  if (waveOutOpen(&p->device, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(p->format.get()),
+                  reinterpret_cast<DWORD_PTR>(&OnDeviceEvent), reinterpret_cast<DWORD_PTR>(p.get()),
+                  CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+    return 0;  // no device for this format: silent
+  }
+  NoteOpened();
+  std::size_t written = 0;
+  for (std::size_t i = 0; i < p->block_count; ++i) {
+    WAVEHDR& block = p->headers[i];
+    if (waveOutPrepareHeader(p->device, &block, sizeof block) != MMSYSERR_NOERROR) break;
+    if (waveOutWrite(p->device, &block, sizeof block) != MMSYSERR_NOERROR) {
+      waveOutUnprepareHeader(p->device, &block, sizeof block);
+      break;
+    }
+    ++written;
+  }
+  WaitForBlocks(*p, written);
+  for (std::size_t i = 0; i < written; ++i)
+    waveOutUnprepareHeader(p->device, &p->headers[i], sizeof(WAVEHDR));
+  if (waveOutClose(p->device) == WAVERR_STILLPLAYING) {
+    waveOutReset(p->device);
+    waveOutClose(p->device);
+  }
+  InterlockedDecrement(&g_open_now);
+  p.reset();
+  InterlockedIncrement(&g_finished);
+  return 0;
+}
+
+// The format as waveOutOpen wants it: a WAVEFORMATEX, with the extra bytes the
+// file declares after it (ParseWave has checked they are there).
+std::unique_ptr<std::uint8_t[]> DeviceFormat(const WaveView& view) {
+  const std::size_t extra = view.format_size >= 18 ? view.format[16] | (view.format[17] << 8) : 0;
+  const std::size_t size = sizeof(WAVEFORMATEX) + extra;
+  std::unique_ptr<std::uint8_t[]> format(new (std::nothrow) std::uint8_t[size]());
+  if (!format) return nullptr;
+  std::memcpy(format.get(), view.format, std::min(view.format_size, size));
+  reinterpret_cast<WAVEFORMATEX*>(format.get())->cbSize = static_cast<WORD>(extra);
+  return format;
+}
+
+}  // namespace
+
+void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
+  WaveView view;
+  if (!ParseWave(wave, size, view)) return;
+  // Whole frames only: a device may refuse a block that splits one.
+  const std::size_t block_bytes = kMaxBlockBytes - kMaxBlockBytes % view.block_align;
+  const std::size_t sample_bytes = view.sample_bytes - view.sample_bytes % view.block_align;
+  if (block_bytes == 0 || sample_bytes == 0) return;
+  if (waveOutGetNumDevs() < 1) return;
+
+  std::unique_ptr<Playing> p(new (std::nothrow) Playing);
+  if (!p) return;
+  p->samples.reset(new (std::nothrow) std::uint8_t[sample_bytes]);
+  p->block_count = (sample_bytes + block_bytes - 1) / block_bytes;
+  p->headers.reset(new (std::nothrow) WAVEHDR[p->block_count]());
+  p->block_done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  p->format = DeviceFormat(view);
+  if (!p->samples || !p->headers || !p->block_done || !p->format) return;
+
+  std::memcpy(p->samples.get(), view.samples, sample_bytes);
+  for (std::size_t i = 0; i < p->block_count; ++i) {
+    const std::size_t offset = i * block_bytes;
+    p->headers[i].lpData = reinterpret_cast<LPSTR>(p->samples.get() + offset);
+    p->headers[i].dwBufferLength = static_cast<DWORD>(std::min(block_bytes, sample_bytes - offset));
+  }
+  if (view.avg_bytes_per_sec) {
+    p->length_ms = static_cast<DWORD>(sample_bytes * 1000ull / view.avg_bytes_per_sec);
+  }
+
+  HANDLE worker =
+      CreateThread(nullptr, 64 * 1024, &PlayOnWorker, p.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!worker) return;
+  p.release();  // the worker owns it now
+  CloseHandle(worker);
+}
+
+void PlayClickResource() {
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_CLICK_WAV), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (!found) return;
+  const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
+  if (!bytes) return;
+  PlayWaveAsync(bytes, SizeofResource(module, found));
+}
+
+WavePlayingCounts WavePlayingCountsSoFar() {
+  return {InterlockedCompareExchange(&g_device_opens, 0, 0), InterlockedCompareExchange(&g_blocks_done, 0, 0),
+          InterlockedCompareExchange(&g_device_closes, 0, 0), InterlockedCompareExchange(&g_finished, 0, 0),
+          InterlockedCompareExchange(&g_most_at_once, 0, 0)};
+}
+
+}  // namespace keypad

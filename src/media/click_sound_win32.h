@@ -1,0 +1,30 @@
+// The device side of the click: plays a wave file through the waveform-audio
+// functions, each playing on its own device handle and worker thread, so quick
+// clicks overlap instead of cutting each other short (PlaySound cannot do that).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace keypad {
+
+// Starts one playing of the click embedded as RCDATA IDR_CLICK_WAV and returns
+// at once. Silent, leaving no thread behind, when the resource is not a usable
+// wave file, there is no wave-output device or the device refuses the format.
+void PlayClickResource();
+
+// The same for any wave file in memory; its samples are copied before this
+// returns, so the bytes need not outlive the call.
+void PlayWaveAsync(const std::uint8_t* wave, std::size_t size);
+
+// Running totals since the process started, for tests and diagnostics.
+struct WavePlayingCounts {
+  long device_opens;   // WOM_OPEN callbacks
+  long blocks_done;    // WOM_DONE callbacks
+  long device_closes;  // WOM_CLOSE callbacks
+  long finished;       // playings whose worker has closed its device, freed its buffer and ended
+  long most_at_once;   // the largest number of playings open at the same time
+};
+WavePlayingCounts WavePlayingCountsSoFar();
+
+}  // namespace keypad
