@@ -103,6 +103,10 @@ bool MainWindow::Create(HINSTANCE instance) {
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
   CreateControls(instance);
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+  // Elevated, the keypad would not hear the shell (which runs unelevated)
+  // announce a restarted taskbar or report clicks on the icon.
+  ChangeWindowMessageFilterEx(hwnd_, taskbar_created_, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(hwnd_, kTrayMessage, MSGFLT_ALLOW, nullptr);
   return true;
 }
 
