@@ -46,6 +46,16 @@ const Edition* EditionNamed(const std::string& id) {
   return nullptr;
 }
 
+// This file is compiled as UTF-8 (its messages are printed as UTF-8); the
+// edition tables hold GBK, so names from here are converted before lookups.
+std::string Gbk(const char* utf8) {
+  wchar_t wide[256];
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
+  char out[512];
+  int m = n > 0 ? WideCharToMultiByte(936, 0, wide, -1, out, sizeof out, nullptr, nullptr) : 0;
+  return m > 0 ? std::string(out) : std::string();
+}
+
 std::string Name(const ControlSpec& control) { return Utf8(FromGbk(control.name)); }
 
 std::string RectText(const RECT& r) {
@@ -72,8 +82,9 @@ struct Run {
   HWND Control(size_t index) const {
     return GetDlgItem(main, kFirstControlId + static_cast<int>(index));
   }
-  HWND Control(const char* gbk_name) const {
-    int index = keypad::FindControl(edition, gbk_name);
+  // By the control's name, written in UTF-8 here.
+  HWND Control(const char* name) const {
+    int index = keypad::FindControl(edition, Gbk(name));
     return index < 0 ? nullptr : Control(static_cast<size_t>(index));
   }
 };
@@ -81,6 +92,7 @@ struct Run {
 // Starts the keypad and waits for the end of its start-up: shown, and no
 // longer activatable.
 bool StartKeypad(Run& run) {
+  probe::Kill(run.keypad);  // an earlier run of it in the same scenario
   run.keypad = probe::Start(run.exe);
   if (!run.checks.Expect(run.keypad.handle != nullptr, "the keypad starts")) return false;
   run.main = probe::FindTopLevel(run.keypad.id, kMainClass, 15000);
@@ -347,7 +359,7 @@ void ScenarioKeys(Run& run) {
   c.Expect(fixed > 0, "the edition has fixed keys", std::to_string(fixed));
 
   c.Note("two clicks on one key: press, release, press, release");
-  int seven = keypad::FindControl(run.edition, "按钮9");
+  int seven = keypad::FindControl(run.edition, Gbk("按钮9"));
   if (c.Expect(seven >= 0, "the edition has the key 7")) {
     const ControlSpec& spec = run.edition.controls[static_cast<size_t>(seven)];
     std::vector<Expected> want = ExpectedEvents(spec);
@@ -393,8 +405,8 @@ void ScenarioPointer(Run& run) {
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
   std::wstring typed;
   for (const char* name : {"按钮12", "按钮19", "按钮16"}) {  // 1, 2, 3
-    int index = keypad::FindControl(run.edition, name);
-    if (!c.Expect(index >= 0, std::string("the edition has ") + Utf8(FromGbk(name)))) return;
+    int index = keypad::FindControl(run.edition, Gbk(name));
+    if (!c.Expect(index >= 0, std::string("the edition has ") + name)) return;
     const ControlSpec& spec = run.edition.controls[static_cast<size_t>(index)];
     typed += FromGbk(spec.caption);
     std::string reply = probe::AskHost("click " + Point(run.Control(static_cast<size_t>(index))));
@@ -538,6 +550,261 @@ void ScenarioScreenshot(Run& run) {
   c.Note(reply);
 }
 
+// ---- settings ---------------------------------------------------------------------
+
+const wchar_t kSettings[] = L"run\\SN.ini";
+
+// The bytes of a file, or "<missing>".
+std::string FileBytes(const wchar_t* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool WriteBytes(const wchar_t* path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+// A file's bytes as a C string literal, for the messages.
+std::string Quoted(const std::string& bytes) {
+  std::string out = "\"";
+  for (unsigned char ch : bytes) {
+    if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch < 0x20 || ch >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+      out += hex;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out + "\"";
+}
+
+const char kSoundOn[] = "[card]\r\nling=1\r\n";
+const char kSoundOff[] = "[card]\r\nling=0\r\n";
+
+HWND SoundSwitch(const Run& run) { return run.Control("选择框1"); }
+
+bool Checked(HWND box) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+  return state == BST_CHECKED;
+}
+
+void Click(HWND control) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+void ExpectSettings(Run& run, const std::string& want, const std::string& what) {
+  std::string seen = FileBytes(kSettings);
+  run.checks.Expect(seen == want, what + ": SN.ini is " + Quoted(want), Quoted(seen));
+}
+
+// A fixed key still types (the program keeps working).
+void ExpectKeyWorks(Run& run, probe::KeyRecorder& recorder, const std::string& when) {
+  HWND seven = run.Control("按钮9");
+  recorder.Clear();
+  Click(seven);
+  std::vector<probe::KeyEvent> seen = recorder.WaitFor(2, 2000, 60);
+  run.checks.Expect(seen.size() == 2 && seen[0].vk == '7' && seen[1].vk == '7',
+                    when + ": the key 7 still types", probe::Describe(seen));
+}
+
+void ExpectClosesCleanly(Run& run) {
+  PostMessageW(run.main, WM_CLOSE, 0, 0);
+  DWORD code = 12345;
+  bool ended = probe::WaitForExit(run.keypad, 5000, &code);
+  run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0",
+                    std::to_string(code));
+}
+
+void ScenarioSettingsFirstStart(Run& run) {
+  auto& c = run.checks;
+  c.Expect(FileBytes(kSettings) == "<missing>", "the run folder starts without SN.ini");
+  if (!StartKeypad(run)) return;
+  ExpectSettings(run, kSoundOn, "the first start");
+  HWND box = SoundSwitch(run);
+  c.Expect(Checked(box), "选择框1 is checked");
+
+  Click(box);
+  c.Expect(!Checked(box), "a click unchecks 选择框1");
+  ExpectSettings(run, kSoundOff, "the click is stored at once");
+  Click(box);
+  c.Expect(Checked(box), "a second click checks it again");
+  ExpectSettings(run, kSoundOn, "and is stored too");
+  Click(box);
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, kSoundOff, "nothing is written at exit");
+
+  // The stored switch holds at the next start.
+  if (!StartKeypad(run)) return;
+  c.Expect(!Checked(SoundSwitch(run)), "the next start shows 选择框1 unchecked");
+  ExpectSettings(run, kSoundOff, "the next start leaves the file alone");
+}
+
+void ScenarioSettingsDeleted(Run& run) {
+  auto& c = run.checks;
+  // Values the keypad read at start-up must not come back from memory.
+  c.Expect(WriteBytes(kSettings, "[BT]\r\nbt1=600000\r\n[card]\r\npifu=5\r\nling=1\r\n"),
+           "SN.ini with code buttons, a skin and the sound on");
+  if (!StartKeypad(run)) return;
+  c.Expect(DeleteFileW(kSettings) != FALSE, "SN.ini is deleted while the keypad runs");
+  Click(SoundSwitch(run));
+  ExpectSettings(run, kSoundOff, "a click on 选择框1 writes a new file with the switch alone");
+}
+
+void ScenarioSettingsReadOnly(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  const std::string original = "; kept as it is\r\n[card]\r\nling=1\r\n";
+  c.Expect(WriteBytes(kSettings, original) &&
+               SetFileAttributesW(kSettings, FILE_ATTRIBUTE_READONLY) != FALSE,
+           "a read-only SN.ini with the sound on");
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND box = SoundSwitch(run);
+  c.Expect(Checked(box), "选择框1 is checked from the file");
+  Click(box);
+  c.Expect(!Checked(box), "a click still unchecks it");
+  ExpectSettings(run, original, "the read-only file");
+  c.Expect(GetFileAttributesW(kSettings) & FILE_ATTRIBUTE_READONLY, "stays read-only");
+  ExpectKeyWorks(run, recorder, "after the failed write");
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, original, "after the exit, the read-only file");
+  SetFileAttributesW(kSettings, FILE_ATTRIBUTE_NORMAL);
+  recorder.Stop();
+}
+
+// ---- sound ------------------------------------------------------------------------
+
+// Playings seen by the audio server since the last mark: streams opened, and
+// the most open at the same time.
+struct Audio {
+  bool ok = false;
+  int streams = 0;
+  int peak = 0;
+};
+
+void MarkAudio(Run& run) {
+  std::string reply = probe::AskHost("audio-mark");
+  run.checks.Expect(reply.rfind("ok", 0) == 0, "the audio server is watched", reply);
+}
+
+Audio AudioSinceMark() {
+  Sleep(800);  // the click lasts about 115 ms; give the server time to report its end
+  std::string reply = probe::AskHost("audio-count");
+  Audio audio;
+  audio.ok = std::sscanf(reply.c_str(), "ok streams=%d peak=%d", &audio.streams, &audio.peak) == 2;
+  return audio;
+}
+
+std::string AudioText(const Audio& a) {
+  return a.ok ? "streams " + std::to_string(a.streams) + ", at once " + std::to_string(a.peak)
+              : "no answer from the audio server";
+}
+
+bool HasAudioModules(DWORD process_id) {
+  for (const std::wstring& name : probe::ModuleNames(process_id)) {
+    if (name == L"mmdevapi.dll" || name == L"winepulse.drv" || name == L"winealsa.drv") return true;
+  }
+  return false;
+}
+
+void ScenarioSound(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND box = SoundSwitch(run);
+  c.Expect(Checked(box), "the sound is on at the first start");
+  c.Expect(!HasAudioModules(run.keypad.id), "no audio device is touched before the first click");
+  HWND seven = run.Control("按钮9");
+
+  // The first playing also makes Wine look at its devices, which opens
+  // streams of its own; count from the second one on.
+  Click(seven);
+  Audio warm = AudioSinceMark();
+  c.Expect(HasAudioModules(run.keypad.id), "a click with the sound on opens the audio device");
+  c.Note("first click: " + AudioText(warm));
+
+  MarkAudio(run);
+  recorder.Clear();
+  Click(seven);
+  Audio one = AudioSinceMark();
+  c.Expect(one.ok && one.streams == 1, "one click plays the click once", AudioText(one));
+  c.Expect(recorder.Events().size() == 2, "and sends its key", probe::Describe(recorder.Events()));
+
+  MarkAudio(run);
+  Click(seven);
+  Click(seven);
+  Audio two = AudioSinceMark();
+  c.Expect(two.ok && two.streams == 2 && two.peak == 2,
+           "two quick clicks give two playings that overlap", AudioText(two));
+
+  Click(box);
+  c.Expect(!Checked(box), "a click on 选择框1 turns the sound off");
+  ExpectSettings(run, kSoundOff, "the switch");
+  MarkAudio(run);
+  recorder.Clear();
+  Click(seven);
+  Audio off = AudioSinceMark();
+  c.Expect(off.ok && off.streams == 0, "with the sound off a key plays nothing", AudioText(off));
+  c.Expect(recorder.Events().size() == 2, "but still sends its key", probe::Describe(recorder.Events()));
+
+  Click(box);
+  MarkAudio(run);
+  Click(seven);
+  Audio back = AudioSinceMark();
+  c.Expect(back.ok && back.streams == 1, "switched on again, a key plays again", AudioText(back));
+  recorder.Stop();
+}
+
+void ScenarioSoundOff(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  c.Expect(WriteBytes(kSettings, kSoundOff), "SN.ini written by hand with the sound off");
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  c.Expect(!Checked(SoundSwitch(run)), "选择框1 is unchecked");
+  ExpectSettings(run, kSoundOff, "start-up leaves the file");
+  MarkAudio(run);
+  int keys = 0;
+  recorder.Clear();
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    if (run.edition.controls[i].action != Action::kKey) continue;
+    Click(run.Control(i));
+    ++keys;
+  }
+  std::vector<probe::KeyEvent> seen = recorder.WaitFor(static_cast<size_t>(2 * keys), 3000, 60);
+  c.Expect(seen.size() == static_cast<size_t>(2 * keys), "every fixed key still types",
+           std::to_string(seen.size()) + " events");
+  Audio audio = AudioSinceMark();
+  c.Expect(audio.ok && audio.streams == 0, "no click is played", AudioText(audio));
+  c.Expect(!HasAudioModules(run.keypad.id), "no audio device is even looked at");
+  ExpectSettings(run, kSoundOff, "the clicks leave the file");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, kSoundOff, "the exit leaves the file");
+  recorder.Stop();
+}
+
 struct Scenario {
   const char* name;
   void (*run)(Run&);
@@ -552,6 +819,11 @@ const Scenario kScenarios[] = {
     {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
     {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
     {"screenshot", ScenarioScreenshot, "a picture of the keypad for people to look at"},
+    {"settings-first-start", ScenarioSettingsFirstStart, "SN.ini made at the first start, the switch stored"},
+    {"settings-deleted", ScenarioSettingsDeleted, "SN.ini deleted while running is written anew"},
+    {"settings-read-only", ScenarioSettingsReadOnly, "a read-only SN.ini stays as it is"},
+    {"sound", ScenarioSound, "fixed keys play overlapping clicks, the switch silences them"},
+    {"sound-off", ScenarioSoundOff, "SN.ini with the sound off: no audio at all"},
 };
 
 int Usage() {

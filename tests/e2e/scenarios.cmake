@@ -17,7 +17,12 @@ set(E2E_SCENARIOS
     "tray|tray"
     "taskbar-created|taskbar-created"
     "close|close"
-    "screenshot|screenshot")
+    "screenshot|screenshot"
+    "settings-first-start|settings-first-start"
+    "settings-deleted|settings-deleted"
+    "settings-read-only|settings-read-only"
+    "sound|sound"
+    "sound-off|sound-off")
 
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)

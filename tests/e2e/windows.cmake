@@ -5,6 +5,9 @@ list(FILTER E2E_EDITION_SOURCES EXCLUDE REGEX "_win32\\.cpp$|/this_build_[a-z]+\
 
 add_executable(e2e_driver ${CMAKE_CURRENT_LIST_DIR}/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
                ${E2E_EDITION_SOURCES})
+# The driver prints UTF-8; it converts the few control names it spells out.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/driver.cpp PROPERTIES COMPILE_OPTIONS
+                            -fexec-charset=UTF-8)
 target_include_directories(e2e_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/compact.cpp)
   target_compile_definitions(e2e_driver PRIVATE KEYPAD_HAVE_COMPACT)
