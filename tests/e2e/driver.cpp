@@ -65,6 +65,50 @@ std::string RectText(const RECT& r) {
   return buffer;
 }
 
+const wchar_t kSettings[] = L"run\\SN.ini";
+
+// The bytes of a file, or "<missing>".
+std::string FileBytes(const wchar_t* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+bool WriteBytes(const wchar_t* path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+// A file's bytes as a C string literal, for the messages.
+std::string Quoted(const std::string& bytes) {
+  std::string out = "\"";
+  for (unsigned char ch : bytes) {
+    if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch < 0x20 || ch >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+      out += hex;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out + "\"";
+}
+
 // One scenario's world: the edition, the keypad process and its window, and
 // the target program that receives the keys.
 struct Run {
@@ -417,13 +461,49 @@ void ScenarioPointer(Run& run) {
     c.Expect(GetForegroundWindow() == run.target_window,
              "the target is still the foreground window after the click");
   }
-  // A click on the keypad's title bar must not take the focus either.
-  RECT r = probe::WindowRect(run.main);
-  std::string title = std::to_string(r.left + 40) + " " + std::to_string(r.top + 8);
-  c.Expect(probe::AskHost("click " + title).rfind("ok", 0) == 0, "the runner clicks the title bar");
+}
+
+// The places that move the window (its title bar and its background) must not
+// take the focus either when clicked.
+void ScenarioPointerMoveAreas(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  RECT window = probe::WindowRect(run.main);
+  POINT client{0, 0};
+  ClientToScreen(run.main, &client);
+  // The title bar left of the caption text; the background in the gap
+  // between the first two keys of the top row.
+  const ControlSpec& first = run.edition.controls[0];
+  const struct {
+    const char* what;
+    int x, y;
+  } places[] = {
+      {"the title bar", window.left + 40, (window.top + client.y) / 2},
+      {"the background", client.x + first.left + first.width + 2, client.y + first.top + 10},
+  };
+  for (const auto& place : places) {
+    std::string reply = probe::AskHost("click " + std::to_string(place.x) + " " + std::to_string(place.y));
+    c.Expect(reply.rfind("ok", 0) == 0, std::string("the runner clicks ") + place.what, reply);
+    probe::Settle(run.main);
+    Sleep(200);
+    c.Expect(GetForegroundWindow() == run.target_window,
+             std::string("the target is still the foreground window after a click on ") + place.what);
+    probe::MakeForeground(run.target_window, 2000);
+  }
+  // And a drag on the title bar moves the window, still without the focus.
+  const int x = window.left + 40, y = (window.top + client.y) / 2;
+  std::string reply = probe::AskHost("drag " + std::to_string(x) + " " + std::to_string(y) + " " +
+                                     std::to_string(x + 30) + " " + std::to_string(y + 20));
+  c.Expect(reply.rfind("ok", 0) == 0, "the runner drags the title bar", reply);
   probe::Settle(run.main);
-  c.Expect(GetForegroundWindow() == run.target_window,
-           "the target is still the foreground window after a click on the title bar");
+  RECT moved = probe::WindowRect(run.main);
+  RECT want = window;
+  OffsetRect(&want, 30, 20);
+  c.Expect(EqualRect(&moved, &want), "the drag moves the window by (30, 20)", RectText(moved));
+  // Wine's own move loop activates the window it moved, so the focus after a
+  // drag shows Wine, not the keypad.
+  c.Note(std::string("after the drag the foreground window is ") +
+         (GetForegroundWindow() == run.target_window ? "still the target" : "not the target"));
 }
 
 // ---- tray -----------------------------------------------------------------------
@@ -451,7 +531,9 @@ void ScenarioTray(Run& run) {
 
   PostTray(run, WM_LBUTTONUP);
   c.Expect(!IsWindowVisible(run.main), "a left-button release hides the keypad");
-  c.Expect(!IsTopmost(run.main), "the hidden keypad has left the topmost band");
+  // Whether it left the topmost band cannot be seen here: this Wine turns
+  // HWND_NOTOPMOST on an owned window into a plain z-order move, so the
+  // window stays topmost whatever the program does.
 
   for (UINT m : ignored) PostTray(run, m);
   c.Expect(!IsWindowVisible(run.main), "other mouse messages leave the hidden keypad hidden");
@@ -513,25 +595,15 @@ void ScenarioClose(Run& run) {
   if (!StartKeypad(run)) return;
   HWND main = run.main;
   c.Expect(probe::TrayIconExists(main, kTrayId), "the tray icon is there");
+  const std::string settings = FileBytes(kSettings);
   PostMessageW(main, WM_CLOSE, 0, 0);
   DWORD code = 12345;
   bool ended = probe::WaitForExit(run.keypad, 5000, &code);
   c.Expect(ended, "WM_CLOSE ends the process without a question");
   c.Expect(ended && code == 0, "with exit code 0", std::to_string(code));
   c.Expect(!probe::TrayIconExists(main, kTrayId), "the tray icon is gone");
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(L"*", &found);
-  std::vector<std::wstring> files;
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring n = found.cFileName;
-      if (n != L"." && n != L"..") files.push_back(n);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  std::string listing;
-  for (const auto& f : files) listing += Utf8(f) + " ";
-  c.Note("files in the run folder after the run: " + listing);
+  c.Expect(FileBytes(kSettings) == settings, "nothing is written to SN.ini at exit",
+           Quoted(FileBytes(kSettings)));
 }
 
 // ---- screenshot ---------------------------------------------------------------------
@@ -551,50 +623,6 @@ void ScenarioScreenshot(Run& run) {
 }
 
 // ---- settings ---------------------------------------------------------------------
-
-const wchar_t kSettings[] = L"run\\SN.ini";
-
-// The bytes of a file, or "<missing>".
-std::string FileBytes(const wchar_t* path) {
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string bytes;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
-  return bytes;
-}
-
-bool WriteBytes(const wchar_t* path, const std::string& bytes) {
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size();
-  CloseHandle(file);
-  return ok;
-}
-
-// A file's bytes as a C string literal, for the messages.
-std::string Quoted(const std::string& bytes) {
-  std::string out = "\"";
-  for (unsigned char ch : bytes) {
-    if (ch == '\r') {
-      out += "\\r";
-    } else if (ch == '\n') {
-      out += "\\n";
-    } else if (ch < 0x20 || ch >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", ch);
-      out += hex;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out + "\"";
-}
 
 const char kSoundOn[] = "[card]\r\nling=1\r\n";
 const char kSoundOff[] = "[card]\r\nling=0\r\n";
@@ -815,6 +843,7 @@ const Scenario kScenarios[] = {
     {"window", ScenarioWindow, "caption, place, styles and every control"},
     {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
     {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
+    {"pointer-move-areas", ScenarioPointerMoveAreas, "clicks on the title bar and background keep the focus away"},
     {"tray", ScenarioTray, "the tray callback hides and shows"},
     {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
     {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},

@@ -14,6 +14,7 @@ set(E2E_SCENARIOS
     "window-800x600|window --desktop 800x600"
     "keys|keys"
     "pointer|pointer"
+    "pointer-move-areas|pointer-move-areas"
     "tray|tray"
     "taskbar-created|taskbar-created"
     "close|close"
