@@ -36,13 +36,21 @@ add_custom_command(OUTPUT ${SKIN_FILES}
 add_custom_target(assets DEPENDS ${ASSETS}/keypad.ico ${ASSETS}/click.wav ${SKIN_FILES})
 
 # The skin engine: its own DLL, built first and embedded in both programs.
+# The skin table compiler serves make_skins only; the DLL reads finished skins.
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/skin_table\\.cpp$")
 add_library(skin_engine SHARED ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/SkinH_EL.def)
 set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFFIX ".dll")
 target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine)
-target_link_libraries(skin_engine PRIVATE ${static_link} -Wl,--kill-at comctl32 gdi32 user32 dwmapi)
+target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at comctl32 gdi32 user32 dwmapi)
 add_custom_command(TARGET skin_engine POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:skin_engine> ${ASSETS}/SkinH_EL.dll)
+# Drives the engine alone, without the keypad: behaviour checks and screenshots
+# under Wine (usage in tests/e2e/skin_demo.cpp).
+add_executable(skin_demo ${CMAKE_SOURCE_DIR}/tests/e2e/skin_demo.cpp)
+target_link_libraries(skin_demo PRIVATE ${static_link} -municode comctl32 gdi32 user32)
+set_target_properties(skin_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
+add_dependencies(skin_demo skin_engine assets)
 
 function(keypad_program name edition_source product)
   add_executable(${name} WIN32 ${KEYPAD_PORTABLE_SOURCES} ${KEYPAD_WIN32_SOURCES}

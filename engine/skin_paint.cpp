@@ -90,6 +90,10 @@ void DrawRoundedBox(Canvas& canvas, const RoundedBox& box) {
       if (outer <= 0) continue;
       double inner = bw > 0 ? Coverage(RoundedBoxDistance(px, py, cx, cy, hx - bw, hy - bw, ir)) : outer;
       inner = std::min(inner, outer);
+      if (!box.filled) {
+        Blend(canvas, x, y, box.border, outer - inner);
+        continue;
+      }
       // Border and fill share the pixel in proportion to their coverage.
       Colour c = outer > inner ? Mix(box.border, fill, inner / outer) : fill;
       Blend(canvas, x, y, c, outer);
@@ -146,11 +150,26 @@ Rect PaintButton(Canvas& canvas, const Skin& skin, const ButtonPaint& paint) {
   face.radius = b.corner_radius;
   face.border_width = std::min(b.border_width + (paint.default_button ? 1 : 0), kMaxBorderWidth);
   face.border = look.border;
-  if (paint.focused && (paint.state == kNormal || paint.state == kHot)) face.border = b.looks[kHot].border;
   face.fill_top = look.face_top;
   face.fill_bottom = look.face_bottom;
   face.gloss = GlossOf(skin, paint.state);
   DrawRoundedBox(canvas, face);
+
+  // The focus ring is quieter than the hot border, so that a button clicked
+  // last does not look as if the pointer were still on it.
+  if (paint.focused && paint.state != kDisabled) {
+    RoundedBox ring = face;
+    const double inset = face.border_width + 1;
+    ring.left += inset;
+    ring.top += inset;
+    ring.right -= inset;
+    ring.bottom -= inset;
+    ring.radius = std::max(0.0, face.radius - inset);
+    ring.border_width = 1;
+    ring.border = Mix(look.face_bottom, b.looks[kHot].border, 0.7);
+    ring.filled = false;
+    DrawRoundedBox(canvas, ring);
+  }
 
   const int inset = static_cast<int>(face.border_width) + 2;
   Rect text;
@@ -177,7 +196,9 @@ Rect PaintCheck(Canvas& canvas, const Skin& skin, const CheckPaint& paint) {
   const int box_top = (canvas.height - size) / 2;
 
   Colour box = c.box, border = c.border, mark = c.mark;
-  if (paint.hot || paint.pressed || paint.focused) border = c.hot_border;
+  // Focus alone gets half the hot colour: a box clicked last should not look hovered.
+  if (paint.focused) border = Mix(c.border, c.hot_border, 0.5);
+  if (paint.hot || paint.pressed) border = c.hot_border;
   if (paint.pressed) box = Mix(box, c.mark, 0.18);
   if (paint.disabled) {
     box = Mix(box, bg, 0.5);

@@ -43,7 +43,8 @@ struct RoundedBox {
   double border_width = 0;
   Colour border;
   Colour fill_top, fill_bottom;
-  double gloss = 0;  // 0..1: strength of a light band fading out at the middle
+  double gloss = 0;    // 0..1: strength of a light band fading out at the middle
+  bool filled = true;  // false draws the border alone and leaves the inside as it is
 };
 void DrawRoundedBox(Canvas& canvas, const RoundedBox& box);
 
@@ -52,7 +53,7 @@ void DrawTick(Canvas& canvas, double left, double top, double size, double thick
 
 struct ButtonPaint {
   ButtonState state = kNormal;
-  bool focused = false;         // keyboard focus shown: the border takes the hot look's colour
+  bool focused = false;         // keyboard focus shown: a thin ring inside the border
   bool default_button = false;  // one pixel more border
 };
 // Paints a whole push button over the canvas (its background first) and

@@ -86,8 +86,12 @@ TEST(PaintButton, FocusAndDefaultShowOnTheBorder) {
   PaintButton(focused.canvas, s, {kNormal, true, false});
   PaintButton(plain.canvas, s, {kNormal, false, false});
   Rect def_text = PaintButton(def.canvas, s, {kNormal, false, true});
-  EXPECT_EQ(focused.At(36, 0), s.button.looks[kHot].border);
-  EXPECT_EQ(plain.At(36, 1), s.button.looks[kNormal].face_top);
+  // Focus: a ring inside the border, not the hot border itself.
+  EXPECT_EQ(focused.At(36, 0), s.button.looks[kNormal].border);
+  EXPECT_EQ(focused.At(36, 1), s.button.looks[kNormal].face_top);
+  EXPECT_EQ(focused.At(36, 2), Mix(s.button.looks[kNormal].face_bottom, s.button.looks[kHot].border, 0.7));
+  EXPECT_EQ(focused.At(36, 20), s.button.looks[kNormal].face_top);
+  EXPECT_EQ(plain.At(36, 2), s.button.looks[kNormal].face_top);
   EXPECT_EQ(def.At(36, 1), s.button.looks[kNormal].border);  // two pixels of border
   EXPECT_EQ(def_text.left, 4);
 }
@@ -181,6 +185,9 @@ TEST(PaintCheck, StatesChangeTheFrameAndFill) {
   CheckPaint hot = paint;
   hot.hot = true;
   EXPECT_EQ(frame_at(hot).first, s.check.hot_border);
+  CheckPaint focused = paint;
+  focused.focused = true;
+  EXPECT_EQ(frame_at(focused).first, Mix(s.check.border, s.check.hot_border, 0.5));
   CheckPaint pressed = paint;
   pressed.pressed = true;
   EXPECT_NE(frame_at(pressed).second, s.check.box);

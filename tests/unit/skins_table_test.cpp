@@ -99,7 +99,7 @@ TEST_F(ProgramSkins, TextKeepsItsContrastEverywhere) {
 TEST_F(ProgramSkins, PressedFaceStandsOutFromTheRestingFace) {
   for (const auto& n : skins()) {
     double ratio = ContrastRatio(FaceAt(n.skin, kNormal, 0.5), FaceAt(n.skin, kPressed, 0.5));
-    EXPECT_GE(ratio, 1.3) << n.number << " " << n.skin.name;
+    EXPECT_GE(ratio, 1.5) << n.number << " " << n.skin.name;
     EXPECT_NE(n.skin.button.looks[kPressed].border, n.skin.button.looks[kNormal].border) << n.number;
   }
 }
