@@ -153,7 +153,13 @@ bool StartKeypad(Run& run) {
 bool StartTarget(Run& run) {
   run.target = probe::Start(probe::FolderOfThisExe() + L"\\target.exe");
   run.target_window = probe::FindTopLevel(run.target.id, L"KeypadE2ETarget", 10000);
-  if (run.target_window) run.target_edit = GetDlgItem(run.target_window, 100);
+  // The window is listed from its creation on; its edit box comes a moment later.
+  probe::WaitUntil(
+      [&] {
+        run.target_edit = run.target_window ? GetDlgItem(run.target_window, 100) : nullptr;
+        return run.target_edit && IsWindowVisible(run.target_window);
+      },
+      10000);
   return run.checks.Expect(run.target_edit != nullptr, "the target program starts");
 }
 
