@@ -52,20 +52,20 @@ target_link_libraries(skin_demo PRIVATE ${static_link} -municode comctl32 gdi32 
 set_target_properties(skin_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
 add_dependencies(skin_demo skin_engine assets)
 
-function(keypad_program name edition_source product)
+function(keypad_program name edition_source)
   add_executable(${name} WIN32 ${KEYPAD_PORTABLE_SOURCES} ${KEYPAD_WIN32_SOURCES}
                  ${CMAKE_SOURCE_DIR}/src/editions/${edition_source} ${CMAKE_SOURCE_DIR}/src/app/keypad.rc)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
-  target_compile_definitions(${name} PRIVATE KEYPAD_PRODUCT="${product}")
   target_link_libraries(${name} PRIVATE ${static_link} -municode comctl32 winmm shell32 gdi32 user32)
   add_dependencies(${name} assets skin_engine)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
     "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${CMAKE_SOURCE_DIR}/src/app/keypad.manifest")
 endfunction()
 
-keypad_program(keypad this_build_standard.cpp "Mirevak")
+keypad_program(keypad this_build_standard.cpp)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
-  keypad_program(keypad-compact this_build_compact.cpp "Mirevak compact")
+  keypad_program(keypad-compact this_build_compact.cpp)
+  target_compile_definitions(keypad-compact PRIVATE KEYPAD_COMPACT)
 endif()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/windows.cmake)

@@ -58,7 +58,7 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 void PutId(std::vector<std::uint8_t>& out, const char* id) {
-  out.insert(out.end(), id, id + 4);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
 // The fields a player relies on must agree, or a device could be asked for a
@@ -103,7 +103,7 @@ std::vector<std::int16_t> ClickSamples() {
   for (std::size_t n = 0; n < sound.size(); ++n) {
     samples[n] = static_cast<std::int16_t>(std::lround(std::clamp(sound[n], -32768.0, 32767.0)));
   }
-  std::copy(std::begin(kOnset), std::end(kOnset), samples.begin());
+  for (std::size_t n = 0; n < std::size(kOnset) && n < samples.size(); ++n) samples[n] = kOnset[n];
   return samples;
 }
 
