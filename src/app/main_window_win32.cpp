@@ -159,6 +159,15 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
       PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
       break;
+    case WM_NCLBUTTONDOWN:
+      // The system's own move loop activates the window it moves (Wine does so
+      // even for a non-activating one), which would take the focus from the
+      // terminal. Once started, the keypad follows the pointer itself.
+      if (wp == HTCAPTION && started_) {
+        FollowPointerWhileHeld();
+        return 0;
+      }
+      break;
     case kTrayMessage:
       OnTray(lp);
       return 0;
@@ -178,6 +187,39 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void MainWindow::FollowPointerWhileHeld() {
+  const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  if (!(GetAsyncKeyState(button) & 0x8000)) return;  // released before we got here
+  POINT start;
+  GetCursorPos(&start);
+  RECT origin;
+  GetWindowRect(hwnd_, &origin);
+  SetCapture(hwnd_);
+  MSG msg;
+  while (GetCapture() == hwnd_) {
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+      ReleaseCapture();
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+      POINT now;
+      GetCursorPos(&now);
+      SetWindowPos(hwnd_, nullptr, origin.left + now.x - start.x, origin.top + now.y - start.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (msg.message == WM_LBUTTONUP || !(msg.wParam & MK_LBUTTON)) ReleaseCapture();
+      continue;
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+      SetWindowPos(hwnd_, nullptr, origin.left, origin.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      ReleaseCapture();
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
 }
 
 void MainWindow::OnCommand(int id, int notification) {

@@ -51,6 +51,7 @@ class MainWindow : public Window {
   void OnTray(LPARAM mouse_message);
   void OnCodeButtonRightReleased(int index);
   void OnDestroy();
+  void FollowPointerWhileHeld();
   void CreateControls(HINSTANCE instance);
   HWND Control(const std::string& name) const;
   int Index(const std::string& name) const;
