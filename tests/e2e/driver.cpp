@@ -56,7 +56,9 @@ std::string Gbk(const char* utf8) {
   return m > 0 ? std::string(out) : std::string();
 }
 
-std::string Name(const ControlSpec& control) { return Utf8(FromGbk(control.name)); }
+std::string Name(const ControlSpec& control) {
+  return Utf8(FromGbk(control.name));
+}
 
 std::string RectText(const RECT& r) {
   char buffer[96];
@@ -123,9 +125,7 @@ struct Run {
   HWND target_window = nullptr;
   HWND target_edit = nullptr;
 
-  HWND Control(size_t index) const {
-    return GetDlgItem(main, kFirstControlId + static_cast<int>(index));
-  }
+  HWND Control(size_t index) const { return GetDlgItem(main, kFirstControlId + static_cast<int>(index)); }
   // By the control's name, written in UTF-8 here.
   HWND Control(const char* name) const {
     int index = keypad::FindControl(edition, Gbk(name));
@@ -143,8 +143,7 @@ bool StartKeypad(Run& run) {
   if (!run.checks.Expect(run.main != nullptr, "the keypad's main window appears")) return false;
   bool ready = probe::WaitUntil(
       [&] {
-        return IsWindowVisible(run.main) &&
-               (GetWindowLongW(run.main, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0;
+        return IsWindowVisible(run.main) && (GetWindowLongW(run.main, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0;
       },
       10000);
   return run.checks.Expect(ready, "the keypad finishes its start-up");
@@ -198,8 +197,8 @@ void CheckControl(Run& run, size_t index, const Fonts& fonts, std::set<UINT_PTR>
   const ControlSpec& spec = run.edition.controls[index];
   const std::string name = Name(spec);
   HWND control = run.Control(index);
-  if (!run.checks.Expect(control != nullptr, name + ": exists with id " +
-                                                 std::to_string(kFirstControlId + index))) {
+  if (!run.checks.Expect(control != nullptr,
+                         name + ": exists with id " + std::to_string(kFirstControlId + index))) {
     return;
   }
   auto& c = run.checks;
@@ -217,8 +216,8 @@ void CheckControl(Run& run, size_t index, const Fonts& fonts, std::set<UINT_PTR>
                name + ": a centred multi-line push button", Utf8(cls) + " " + probe::Hex(style));
       break;
     case ControlKind::kCheckBox:
-      c.Expect(lstrcmpiW(cls.c_str(), L"Button") == 0 && type == BS_AUTOCHECKBOX &&
-                   (style & BS_MULTILINE) && (style & WS_TABSTOP) && (style & WS_CLIPSIBLINGS),
+      c.Expect(lstrcmpiW(cls.c_str(), L"Button") == 0 && type == BS_AUTOCHECKBOX && (style & BS_MULTILINE) &&
+                   (style & WS_TABSTOP) && (style & WS_CLIPSIBLINGS),
                name + ": a multi-line automatic check box", Utf8(cls) + " " + probe::Hex(style));
       break;
     case ControlKind::kLabel:
@@ -289,8 +288,7 @@ void ScenarioWindow(Run& run) {
   auto& c = run.checks;
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
   c.Expect(cx == run.desktop_width && cy == run.desktop_height,
-           "the screen is " + std::to_string(run.desktop_width) + " x " +
-               std::to_string(run.desktop_height),
+           "the screen is " + std::to_string(run.desktop_width) + " x " + std::to_string(run.desktop_height),
            std::to_string(cx) + " x " + std::to_string(cy));
   if (!StartKeypad(run)) return;
   HWND main = run.main;
@@ -334,8 +332,8 @@ void ScenarioWindow(Run& run) {
   for (int i = 0; i < report.count; ++i) fonts[report.controls[i].id] = report.controls[i];
   std::set<UINT_PTR> handles;
   for (size_t i = 0; i < e.controls.size(); ++i) CheckControl(run, i, fonts, handles);
-  c.Expect(CountChildren(main) == static_cast<int>(e.controls.size()),
-           "no other child windows", std::to_string(CountChildren(main)));
+  c.Expect(CountChildren(main) == static_cast<int>(e.controls.size()), "no other child windows",
+           std::to_string(CountChildren(main)));
 }
 
 // ---- fixed keys ----------------------------------------------------------------
@@ -403,7 +401,8 @@ void ScenarioKeys(Run& run) {
                  ", injected, scan code 0, not extended",
              probe::Describe(seen));
     bool released = true;
-    for (const Expected& e : want) released = released && !(GetAsyncKeyState(static_cast<int>(e.vk)) & 0x8000);
+    for (const Expected& e : want)
+      released = released && !(GetAsyncKeyState(static_cast<int>(e.vk)) & 0x8000);
     c.Expect(released, Name(spec) + ": no key is left held down");
   }
   c.Expect(fixed > 0, "the edition has fixed keys", std::to_string(fixed));
@@ -496,7 +495,8 @@ void ScenarioPointerMoveAreas(Run& run) {
              std::string("the target is still the foreground window after a click on ") + place.what);
     probe::MakeForeground(run.target_window, 2000);
   }
-  // And a drag on the title bar moves the window, still without the focus.
+  // And a drag on the title bar moves the window, still without the focus
+  // (the system's own move loop would activate it).
   const int x = window.left + 40, y = (window.top + client.y) / 2;
   std::string reply = probe::AskHost("drag " + std::to_string(x) + " " + std::to_string(y) + " " +
                                      std::to_string(x + 30) + " " + std::to_string(y + 20));
@@ -506,17 +506,17 @@ void ScenarioPointerMoveAreas(Run& run) {
   RECT want = window;
   OffsetRect(&want, 30, 20);
   c.Expect(EqualRect(&moved, &want), "the drag moves the window by (30, 20)", RectText(moved));
-  // Wine's own move loop activates the window it moved, so the focus after a
-  // drag shows Wine, not the keypad.
-  c.Note(std::string("after the drag the foreground window is ") +
-         (GetForegroundWindow() == run.target_window ? "still the target" : "not the target"));
+  c.Expect(GetForegroundWindow() == run.target_window,
+           "the target is still the foreground window after the drag");
 }
 
 // ---- tray -----------------------------------------------------------------------
 
 // Read inside the keypad: from outside, Wine keeps showing the topmost bit
 // after the window has left the topmost band.
-bool IsTopmost(HWND window) { return (probe::ExStyleInside(window) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND window) {
+  return (probe::ExStyleInside(window) & WS_EX_TOPMOST) != 0;
+}
 
 void PostTray(Run& run, UINT mouse_message) {
   PostMessageW(run.main, kTrayMessage, kTrayId, mouse_message);
@@ -529,8 +529,8 @@ void ScenarioTray(Run& run) {
   RECT before = probe::WindowRect(run.main);
   c.Expect(probe::TrayIconExists(run.main, kTrayId), "the tray icon is there");
 
-  const UINT ignored[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                          WM_RBUTTONDBLCLK, WM_MBUTTONUP,   WM_MOUSEMOVE,   WM_CONTEXTMENU};
+  const UINT ignored[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                          WM_RBUTTONDBLCLK, WM_MBUTTONUP,     WM_MOUSEMOVE,   WM_CONTEXTMENU};
   for (UINT m : ignored) PostTray(run, m);
   c.Expect(IsWindowVisible(run.main) && IsTopmost(run.main),
            "other mouse messages leave the shown keypad alone");
@@ -621,8 +621,8 @@ void ScenarioScreenshot(Run& run) {
   Sleep(300);  // let the last paint reach the screen
   RECT r = probe::WindowRect(run.main);
   char request[160];
-  std::snprintf(request, sizeof request, "screenshot %s-keypad %ld %ld %ld %ld", run.edition.id,
-                r.left, r.top, r.right - r.left, r.bottom - r.top);
+  std::snprintf(request, sizeof request, "screenshot %s-keypad %ld %ld %ld %ld", run.edition.id, r.left,
+                r.top, r.right - r.left, r.bottom - r.top);
   std::string reply = probe::AskHost(request);
   c.Expect(reply.rfind("ok", 0) == 0, "a screenshot of the keypad is saved", reply);
   c.Note(reply);
@@ -633,7 +633,9 @@ void ScenarioScreenshot(Run& run) {
 const char kSoundOn[] = "[card]\r\nling=1\r\n";
 const char kSoundOff[] = "[card]\r\nling=0\r\n";
 
-HWND SoundSwitch(const Run& run) { return run.Control("选择框1"); }
+HWND SoundSwitch(const Run& run) {
+  return run.Control("选择框1");
+}
 
 bool Checked(HWND box) {
   DWORD_PTR state = 0;
@@ -665,8 +667,7 @@ void ExpectClosesCleanly(Run& run) {
   PostMessageW(run.main, WM_CLOSE, 0, 0);
   DWORD code = 12345;
   bool ended = probe::WaitForExit(run.keypad, 5000, &code);
-  run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0",
-                    std::to_string(code));
+  run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0", std::to_string(code));
 }
 
 void ScenarioSettingsFirstStart(Run& run) {
@@ -709,8 +710,7 @@ void ScenarioSettingsReadOnly(Run& run) {
   probe::KeyRecorder recorder;
   if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
   const std::string original = "; kept as it is\r\n[card]\r\nling=1\r\n";
-  c.Expect(WriteBytes(kSettings, original) &&
-               SetFileAttributesW(kSettings, FILE_ATTRIBUTE_READONLY) != FALSE,
+  c.Expect(WriteBytes(kSettings, original) && SetFileAttributesW(kSettings, FILE_ATTRIBUTE_READONLY) != FALSE,
            "a read-only SN.ini with the sound on");
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
   HWND box = SoundSwitch(run);
@@ -790,8 +790,8 @@ void ScenarioSound(Run& run) {
   Click(seven);
   Click(seven);
   Audio two = AudioSinceMark();
-  c.Expect(two.ok && two.streams == 2 && two.peak == 2,
-           "two quick clicks give two playings that overlap", AudioText(two));
+  c.Expect(two.ok && two.streams == 2 && two.peak == 2, "two quick clicks give two playings that overlap",
+           AudioText(two));
 
   Click(box);
   c.Expect(!Checked(box), "a click on 选择框1 turns the sound off");
@@ -849,7 +849,8 @@ const Scenario kScenarios[] = {
     {"window", ScenarioWindow, "caption, place, styles and every control"},
     {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
     {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
-    {"pointer-move-areas", ScenarioPointerMoveAreas, "clicks on the title bar and background keep the focus away"},
+    {"pointer-move-areas", ScenarioPointerMoveAreas,
+     "clicks on the title bar and background keep the focus away"},
     {"tray", ScenarioTray, "the tray callback hides and shows"},
     {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
     {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
@@ -901,8 +902,8 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("==== %s %s: %s\n", edition_id.c_str(), scenario->name, scenario->about);
   scenario->run(run);
   Finish(run);
-  std::printf("==== %s %s: %d passed, %d failed\n", edition_id.c_str(), scenario->name,
-              run.checks.passes(), run.checks.failures());
+  std::printf("==== %s %s: %d passed, %d failed\n", edition_id.c_str(), scenario->name, run.checks.passes(),
+              run.checks.failures());
   if (run.checks.passes() == 0 && run.checks.failures() == 0) return 3;
   return run.checks.failures() > 100 ? 100 : run.checks.failures();
 }

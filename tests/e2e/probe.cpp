@@ -11,7 +11,9 @@ namespace probe {
 
 // ---- results -------------------------------------------------------------
 
-bool Checks::Expect(bool ok, const std::string& what) { return Expect(ok, what, ""); }
+bool Checks::Expect(bool ok, const std::string& what) {
+  return Expect(ok, what, "");
+}
 
 bool Checks::Expect(bool ok, const std::string& what, const std::string& seen) {
   if (ok) {
@@ -38,8 +40,8 @@ void Checks::Note(const std::string& text) {
 
 std::wstring FromGbk(const std::string& gbk) {
   if (gbk.empty()) return L"";
-  int n = MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data(), static_cast<int>(gbk.size()),
-                              nullptr, 0);
+  int n =
+      MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
   if (n <= 0) return L"<not GBK>";
   std::wstring out(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), &out[0], n);
@@ -48,11 +50,10 @@ std::wstring FromGbk(const std::string& gbk) {
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return "";
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                              nullptr, nullptr);
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                              nullptr);
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
   return out;
 }
 
@@ -72,8 +73,7 @@ Process Start(const std::wstring& exe) {
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   Process process;
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si,
-                      &pi)) {
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi)) {
     std::printf("cannot start %s: error %lu\n", Utf8(exe).c_str(), GetLastError());
     return process;
   }
@@ -154,8 +154,8 @@ std::wstring TextOf(HWND window) {
   // WM_GETTEXT rather than GetWindowText: it reads other processes' controls too.
   wchar_t text[1024] = L"";
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text),
-                           SMTO_ABORTIFHUNG, 2000, &length)) {
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                           &length)) {
     return L"<no answer>";
   }
   return std::wstring(text, std::min<size_t>(length, 1023));
@@ -260,9 +260,10 @@ bool ReadInside(HWND main, probe_hook::Report* out) {
       MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(probe_hook::Report)));
   bool ok = false;
   HMODULE library = LoadLibraryW((FolderOfThisExe() + L"\\probe_hook.dll").c_str());
-  auto proc = library ? reinterpret_cast<HOOKPROC>(
-                            reinterpret_cast<void*>(GetProcAddress(library, "ProbeCallWndProc")))
-                      : nullptr;
+  auto proc =
+      library
+          ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "ProbeCallWndProc")))
+          : nullptr;
   if (report && proc) {
     report->done = 0;
     report->count = 0;
@@ -270,8 +271,8 @@ bool ReadInside(HWND main, probe_hook::Report* out) {
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, library, thread);
     if (hook) {
       DWORD_PTR ignored = 0;
-      SendMessageTimeoutW(main, RegisterWindowMessageW(probe_hook::kReportMessage), 0, 0,
-                          SMTO_ABORTIFHUNG, 5000, &ignored);
+      SendMessageTimeoutW(main, RegisterWindowMessageW(probe_hook::kReportMessage), 0, 0, SMTO_ABORTIFHUNG,
+                          5000, &ignored);
       UnhookWindowsHookEx(hook);
       ok = report->done == 1;
       if (ok) *out = *report;
@@ -301,8 +302,7 @@ bool g_hook_ok = false;
 LRESULT CALLBACK HookProc(int code, WPARAM wparam, LPARAM lparam) {
   if (code == HC_ACTION) {
     const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
-    KeyEvent event{info->vkCode,    info->scanCode, info->flags,
-                   info->dwExtraInfo, wparam,       GetTickCount()};
+    KeyEvent event{info->vkCode, info->scanCode, info->flags, info->dwExtraInfo, wparam, GetTickCount()};
     EnterCriticalSection(&g_lock);
     g_events.push_back(event);
     LeaveCriticalSection(&g_lock);

@@ -5,13 +5,15 @@
 // that thread and sends the main window the registered message below; the hook
 // runs before the window procedure, in the keypad's process, and writes what
 // it found into a shared memory block the driver reads afterwards.
-#include <windows.h>
-
 #include "probe_hook.h"
+
+#include <windows.h>
 
 namespace {
 
-UINT ReportMessage() { return RegisterWindowMessageW(probe_hook::kReportMessage); }
+UINT ReportMessage() {
+  return RegisterWindowMessageW(probe_hook::kReportMessage);
+}
 
 struct Collect {
   probe_hook::Report* report;
@@ -47,8 +49,7 @@ void WriteReport(HWND window) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wparam,
-                                                                   LPARAM lparam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wparam, LPARAM lparam) {
   if (code == HC_ACTION) {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
     if (message->message == ReportMessage()) WriteReport(message->hwnd);

@@ -11,10 +11,9 @@ HWND g_edit = nullptr;
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE: {
-      g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"",
-                               WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 260, 30, window,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), nullptr,
-                               nullptr);
+      g_edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10,
+                               260, 30, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)),
+                               nullptr, nullptr);
       // A font of this process's own, so the driver can check that it reads
       // another process's fonts the way it reads the keypad's.
       LOGFONTW font{};
@@ -47,9 +46,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   RegisterClassW(&wc);
   // At the bottom left, below the keypad on every desktop the tests use, so
   // the screenshots show the keypad alone.
-  HWND window = CreateWindowExW(0, wc.lpszClassName, L"E2E target", WS_OVERLAPPEDWINDOW, 0,
-                                GetSystemMetrics(SM_CYSCREEN) - 150, 300, 100, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window =
+      CreateWindowExW(0, wc.lpszClassName, L"E2E target", WS_OVERLAPPEDWINDOW, 0,
+                      GetSystemMetrics(SM_CYSCREEN) - 150, 300, 100, nullptr, nullptr, instance, nullptr);
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   SetFocus(g_edit);
