@@ -7,6 +7,11 @@
 // It knows every control from the edition table the keypad itself is built
 // from. Each check prints a PASS or FAIL line; the exit code is the number of
 // failures (capped), 0 when all passed.
+//
+// This file holds what the scenarios share (driver.h), the first scenarios
+// and main(); more scenarios live in scenarios_<area>.cpp.
+#include "driver.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -20,34 +25,10 @@
 #include "editions/edition.h"
 #include "probe.h"
 
-namespace {
+namespace e2e {
 
-using keypad::Action;
-using keypad::ControlKind;
-using keypad::ControlSpec;
-using keypad::Edition;
-using probe::Checks;
-using probe::FromGbk;
-using probe::Utf8;
+// ---- what the scenarios share ------------------------------------------------
 
-constexpr int kFirstControlId = 1000;
-constexpr UINT kTrayId = 100;
-constexpr UINT kTrayMessage = WM_APP + 100;
-const wchar_t kMainClass[] = L"MirevakKeypad";
-const wchar_t kOwnerClass[] = L"MirevakOwner";
-const wchar_t kLabelClass[] = L"MirevakLabel";
-const wchar_t kCaption[] = L"Mirevak3.2";
-
-const Edition* EditionNamed(const std::string& id) {
-  if (id == "standard") return &keypad::StandardEdition();
-#ifdef KEYPAD_HAVE_COMPACT
-  if (id == "compact") return &keypad::CompactEdition();
-#endif
-  return nullptr;
-}
-
-// This file is compiled as UTF-8 (its messages are printed as UTF-8); the
-// edition tables hold GBK, so names from here are converted before lookups.
 std::string Gbk(const char* utf8) {
   wchar_t wide[256];
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
@@ -67,9 +48,6 @@ std::string RectText(const RECT& r) {
   return buffer;
 }
 
-const wchar_t kSettings[] = L"run\\SN.ini";
-
-// The bytes of a file, or "<missing>".
 std::string FileBytes(const wchar_t* path) {
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, 0, nullptr);
@@ -92,7 +70,6 @@ bool WriteBytes(const wchar_t* path, const std::string& bytes) {
   return ok;
 }
 
-// A file's bytes as a C string literal, for the messages.
 std::string Quoted(const std::string& bytes) {
   std::string out = "\"";
   for (unsigned char ch : bytes) {
@@ -111,30 +88,6 @@ std::string Quoted(const std::string& bytes) {
   return out + "\"";
 }
 
-// One scenario's world: the edition, the keypad process and its window, and
-// the target program that receives the keys.
-struct Run {
-  const Edition& edition;
-  std::wstring exe;
-  int desktop_width;
-  int desktop_height;
-  Checks checks;
-  probe::Process keypad;
-  HWND main = nullptr;
-  probe::Process target;
-  HWND target_window = nullptr;
-  HWND target_edit = nullptr;
-
-  HWND Control(size_t index) const { return GetDlgItem(main, kFirstControlId + static_cast<int>(index)); }
-  // By the control's name, written in UTF-8 here.
-  HWND Control(const char* name) const {
-    int index = keypad::FindControl(edition, Gbk(name));
-    return index < 0 ? nullptr : Control(static_cast<size_t>(index));
-  }
-};
-
-// Starts the keypad and waits for the end of its start-up: shown, and no
-// longer activatable.
 bool StartKeypad(Run& run) {
   probe::Kill(run.keypad);  // an earlier run of it in the same scenario
   run.keypad = probe::Start(run.exe);
@@ -167,8 +120,6 @@ bool FocusTarget(Run& run) {
   return run.checks.Expect(ok, "the target program is the foreground window");
 }
 
-// Fails on any message box the keypad left open, closes the keypad and the
-// target.
 void Finish(Run& run) {
   if (run.keypad.handle) {
     for (HWND box : probe::MessageBoxes(run.keypad.id)) {
@@ -183,6 +134,75 @@ void Finish(Run& run) {
     probe::Kill(run.keypad);
   }
   probe::Kill(run.target);
+}
+
+std::string Point(HWND window) {
+  RECT r = probe::WindowRect(window);
+  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+bool IsTopmost(HWND window) {
+  return (probe::ExStyleInside(window) & WS_EX_TOPMOST) != 0;
+}
+
+bool Checked(HWND box) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+  return state == BST_CHECKED;
+}
+
+void Click(HWND control) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+void ExpectSettings(Run& run, const std::string& want, const std::string& what) {
+  std::string seen = FileBytes(kSettings);
+  run.checks.Expect(seen == want, what + ": SN.ini is " + Quoted(want), Quoted(seen));
+}
+
+void ExpectKeyWorks(Run& run, probe::KeyRecorder& recorder, const std::string& when) {
+  HWND seven = run.Control("按钮9");
+  recorder.Clear();
+  Click(seven);
+  std::vector<probe::KeyEvent> seen = recorder.WaitFor(2, 2000, 60);
+  run.checks.Expect(seen.size() == 2 && seen[0].vk == '7' && seen[1].vk == '7',
+                    when + ": the key 7 still types", probe::Describe(seen));
+}
+
+void ExpectClosesCleanly(Run& run) {
+  PostMessageW(run.main, WM_CLOSE, 0, 0);
+  DWORD code = 12345;
+  bool ended = probe::WaitForExit(run.keypad, 5000, &code);
+  run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0", std::to_string(code));
+}
+
+namespace {
+
+std::vector<Scenario>& Table() {
+  static std::vector<Scenario> table;
+  return table;
+}
+
+}  // namespace
+
+bool AddScenarios(const std::vector<Scenario>& scenarios) {
+  Table().insert(Table().end(), scenarios.begin(), scenarios.end());
+  return true;
+}
+
+const std::vector<Scenario>& AllScenarios() {
+  return Table();
+}
+
+namespace {
+
+const Edition* EditionNamed(const std::string& id) {
+  if (id == "standard") return &keypad::StandardEdition();
+#ifdef KEYPAD_HAVE_COMPACT
+  if (id == "compact") return &keypad::CompactEdition();
+#endif
+  return nullptr;
 }
 
 // ---- the main window ----------------------------------------------------------
@@ -444,11 +464,6 @@ void ScenarioKeys(Run& run) {
 
 // ---- a real pointer click ---------------------------------------------------------
 
-std::string Point(HWND window) {
-  RECT r = probe::WindowRect(window);
-  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
-}
-
 void ScenarioPointer(Run& run) {
   auto& c = run.checks;
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
@@ -511,12 +526,6 @@ void ScenarioPointerMoveAreas(Run& run) {
 }
 
 // ---- tray -----------------------------------------------------------------------
-
-// Read inside the keypad: from outside, Wine keeps showing the topmost bit
-// after the window has left the topmost band.
-bool IsTopmost(HWND window) {
-  return (probe::ExStyleInside(window) & WS_EX_TOPMOST) != 0;
-}
 
 void PostTray(Run& run, UINT mouse_message) {
   PostMessageW(run.main, kTrayMessage, kTrayId, mouse_message);
@@ -635,39 +644,6 @@ const char kSoundOff[] = "[card]\r\nling=0\r\n";
 
 HWND SoundSwitch(const Run& run) {
   return run.Control("选择框1");
-}
-
-bool Checked(HWND box) {
-  DWORD_PTR state = 0;
-  SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
-  return state == BST_CHECKED;
-}
-
-void Click(HWND control) {
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-}
-
-void ExpectSettings(Run& run, const std::string& want, const std::string& what) {
-  std::string seen = FileBytes(kSettings);
-  run.checks.Expect(seen == want, what + ": SN.ini is " + Quoted(want), Quoted(seen));
-}
-
-// A fixed key still types (the program keeps working).
-void ExpectKeyWorks(Run& run, probe::KeyRecorder& recorder, const std::string& when) {
-  HWND seven = run.Control("按钮9");
-  recorder.Clear();
-  Click(seven);
-  std::vector<probe::KeyEvent> seen = recorder.WaitFor(2, 2000, 60);
-  run.checks.Expect(seen.size() == 2 && seen[0].vk == '7' && seen[1].vk == '7',
-                    when + ": the key 7 still types", probe::Describe(seen));
-}
-
-void ExpectClosesCleanly(Run& run) {
-  PostMessageW(run.main, WM_CLOSE, 0, 0);
-  DWORD code = 12345;
-  bool ended = probe::WaitForExit(run.keypad, 5000, &code);
-  run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0", std::to_string(code));
 }
 
 void ScenarioSettingsFirstStart(Run& run) {
@@ -839,32 +815,37 @@ void ScenarioSoundOff(Run& run) {
   recorder.Stop();
 }
 
-struct Scenario {
-  const char* name;
-  void (*run)(Run&);
-  const char* about;
-};
+const std::vector<Scenario>& CoreScenarios() {
+  static const std::vector<Scenario> list = {
+      {"window", ScenarioWindow, "caption, place, styles and every control"},
+      {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
+      {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
+      {"pointer-move-areas", ScenarioPointerMoveAreas,
+       "clicks on the title bar and background keep the focus away"},
+      {"tray", ScenarioTray, "the tray callback hides and shows"},
+      {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
+      {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
+      {"screenshot", ScenarioScreenshot, "a picture of the keypad for people to look at"},
+      {"settings-first-start", ScenarioSettingsFirstStart,
+       "SN.ini made at the first start, the switch stored"},
+      {"settings-deleted", ScenarioSettingsDeleted, "SN.ini deleted while running is written anew"},
+      {"settings-read-only", ScenarioSettingsReadOnly, "a read-only SN.ini stays as it is"},
+      {"sound", ScenarioSound, "fixed keys play overlapping clicks, the switch silences them"},
+      {"sound-off", ScenarioSoundOff, "SN.ini with the sound off: no audio at all"},
+  };
+  return list;
+}
 
-const Scenario kScenarios[] = {
-    {"window", ScenarioWindow, "caption, place, styles and every control"},
-    {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
-    {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
-    {"pointer-move-areas", ScenarioPointerMoveAreas,
-     "clicks on the title bar and background keep the focus away"},
-    {"tray", ScenarioTray, "the tray callback hides and shows"},
-    {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
-    {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
-    {"screenshot", ScenarioScreenshot, "a picture of the keypad for people to look at"},
-    {"settings-first-start", ScenarioSettingsFirstStart, "SN.ini made at the first start, the switch stored"},
-    {"settings-deleted", ScenarioSettingsDeleted, "SN.ini deleted while running is written anew"},
-    {"settings-read-only", ScenarioSettingsReadOnly, "a read-only SN.ini stays as it is"},
-    {"sound", ScenarioSound, "fixed keys play overlapping clicks, the switch silences them"},
-    {"sound-off", ScenarioSoundOff, "SN.ini with the sound off: no audio at all"},
-};
+[[maybe_unused]] const bool kAdded = AddScenarios(CoreScenarios());
+
+}  // namespace
+}  // namespace e2e
+
+namespace {
 
 int Usage() {
   std::printf("usage: driver.exe <standard|compact> <scenario> [--exe keypad.exe] [--desktop WxH]\n");
-  for (const Scenario& s : kScenarios) std::printf("  %-16s %s\n", s.name, s.about);
+  for (const e2e::Scenario& s : e2e::AllScenarios()) std::printf("  %-22s %s\n", s.name, s.about);
   return 2;
 }
 
@@ -873,8 +854,8 @@ int Usage() {
 int wmain(int argc, wchar_t** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 3) return Usage();
-  const std::string edition_id = Utf8(argv[1]);
-  const std::string scenario_name = Utf8(argv[2]);
+  const std::string edition_id = probe::Utf8(argv[1]);
+  const std::string scenario_name = probe::Utf8(argv[2]);
   std::wstring exe = L"keypad.exe";
   int width = 1024, height = 768;
   for (int i = 3; i + 1 < argc; i += 2) {
@@ -887,21 +868,21 @@ int wmain(int argc, wchar_t** argv) {
       return Usage();
     }
   }
-  const Edition* edition = EditionNamed(edition_id);
+  const e2e::Edition* edition = e2e::EditionNamed(edition_id);
   if (!edition) {
     std::printf("unknown edition '%s'\n", edition_id.c_str());
     return 2;
   }
-  const Scenario* scenario = nullptr;
-  for (const Scenario& s : kScenarios) {
+  const e2e::Scenario* scenario = nullptr;
+  for (const e2e::Scenario& s : e2e::AllScenarios()) {
     if (scenario_name == s.name) scenario = &s;
   }
   if (!scenario) return Usage();
 
-  Run run{*edition, exe, width, height, {}, {}, nullptr, {}, nullptr, nullptr};
+  e2e::Run run{*edition, exe, width, height, {}, {}, nullptr, {}, nullptr, nullptr};
   std::printf("==== %s %s: %s\n", edition_id.c_str(), scenario->name, scenario->about);
   scenario->run(run);
-  Finish(run);
+  e2e::Finish(run);
   std::printf("==== %s %s: %d passed, %d failed\n", edition_id.c_str(), scenario->name, run.checks.passes(),
               run.checks.failures());
   if (run.checks.passes() == 0 && run.checks.failures() == 0) return 3;
