@@ -28,3 +28,16 @@ add_dependencies(e2e_driver e2e_probe_hook e2e_target)
 set_target_properties(e2e_driver e2e_target e2e_probe_hook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
 set_target_properties(e2e_driver PROPERTIES OUTPUT_NAME driver)
 set_target_properties(e2e_target PROPERTIES OUTPUT_NAME target)
+
+# The benchmarks (scripts/bench, not a test): bench.exe measures, bare_window.exe
+# is the start-up baseline. The bench links the edition tables to find the keys.
+add_executable(e2e_bench ${CMAKE_CURRENT_LIST_DIR}/bench.cpp ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
+               ${E2E_EDITION_SOURCES})
+target_include_directories(e2e_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(e2e_bench PRIVATE ${static_link} -municode user32 gdi32 shell32)
+add_executable(e2e_bare_window WIN32 ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
+target_link_libraries(e2e_bare_window PRIVATE ${static_link} -municode user32 gdi32)
+add_dependencies(e2e_bench e2e_bare_window e2e_target)
+set_target_properties(e2e_bench e2e_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
+set_target_properties(e2e_bench PROPERTIES OUTPUT_NAME bench)
+set_target_properties(e2e_bare_window PROPERTIES OUTPUT_NAME bare_window)
