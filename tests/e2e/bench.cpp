@@ -735,8 +735,12 @@ void BenchTyping(Hook& hook, HWND target_window, HWND target_edit, int typings) 
     for (double x : cpus) cpu_sum += x;
     for (double x : walls) wall_sum += x;
     const double share = 100.0 * cpu_sum / wall_sum;
-    AddRow("keypad CPU while typing / wall time",
-           Format("%.2f %% (%.1f of %.0f ms)", share, cpu_sum, wall_sum), "<= 2 %", share <= 2.0);
+    std::vector<double> shares;
+    for (size_t i = 0; i < cpus.size(); ++i) shares.push_back(100.0 * cpus[i] / walls[i]);
+    AddRow(
+        Format("keypad CPU while typing / wall time, all %u typings", static_cast<unsigned>(cpus.size())),
+        Format("%.2f %% (%.1f of %.0f ms; median typing %.2f %%)", share, cpu_sum, wall_sum, Median(shares)),
+        "<= 2 %", share <= 2.0);
     std::printf("  CPU time from %s\n", cpu.Source().c_str());
   } else {
     AddError("keypad CPU while typing", "not readable: " + why);
