@@ -9,7 +9,7 @@
 //   3. typing a 6-digit code: the gaps between the digits and before Enter,
 //      as the hook sees them, and the keypad's CPU time during the typing.
 //
-//   bench.exe [--runs 15] [--clicks 50] [--typings 5]
+//   bench.exe [--runs 21] [--clicks 50] [--typings 5]
 //
 // The current folder holds bin\keypad.exe, bin\bare_window.exe and
 // bin\target.exe; the runs are made in runs\ beside it. Prints the results
@@ -540,6 +540,9 @@ void BenchStartup(int runs) {
           Spread(warm));
   AddRow("start-up ratio keypad warm / bare (medians)", Format("%.2fx", ratio_warm), "<= 1.15x",
          ratio_warm <= 1.15);
+  // The fastest starts are the ones least disturbed by whatever else the
+  // machine was doing: a second view when the medians spread.
+  AddInfo("start-up ratio keypad warm / bare (fastest starts)", Format("%.2fx", Min(warm) / Min(bare)));
   if (!first.empty()) {
     AddInfo(Format("start to window shown: keypad.exe, first start, median of %u",
                    static_cast<unsigned>(first.size())),
@@ -760,7 +763,7 @@ int wmain(int argc, wchar_t** argv) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   g_ticks_per_ms = static_cast<double>(frequency.QuadPart) / 1000.0;
-  int runs = 15, clicks = 50, typings = 5;
+  int runs = 21, clicks = 50, typings = 5;
   for (int i = 1; i < argc; i += 2) {
     std::wstring option = argv[i];
     if (i + 1 >= argc) return Usage();
