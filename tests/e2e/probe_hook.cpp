@@ -1,7 +1,8 @@
 // A hook library the driver places into the keypad's user-interface thread to
 // read what only that process can read: the fonts of its controls (a font
-// handle means nothing in another process) and its own view of the window's
-// extended style. The driver installs the hook on
+// handle means nothing in another process), its own view of the window's
+// extended style, its GDI object count and which system icon a message box
+// shows. The driver installs the hook on
 // that thread and sends the main window the registered message below; the hook
 // runs before the window procedure, in the keypad's process, and writes what
 // it found into a shared memory block the driver reads afterwards.
@@ -31,6 +32,40 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM lparam) {
   return TRUE;
 }
 
+// GetGuiResources answers 0 under Wine; there the process's GDI handle table
+// (PEB->GdiSharedHandleTable: 24-byte entries, byte 14 the object type, 0 for
+// a free slot) counts them.
+int GdiObjects() {
+  int n = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+  if (n > 0) return n;
+  const BYTE* peb;
+  asm("movl %%fs:0x30, %0" : "=r"(peb));  // the 32-bit PEB (GCC misreads NtCurrentTeb as out of bounds)
+  const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
+  if (table == nullptr) return -1;
+  for (int i = 0; i < 0x10000; ++i) n += table[i * 24 + 14] != 0;
+  return n;
+}
+
+BOOL CALLBACK FindIcon(HWND child, LPARAM lparam) {
+  if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+  *reinterpret_cast<HICON*>(lparam) = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+  return FALSE;
+}
+
+// The system icons are shared within a process, so a message box's icon is
+// the very handle LoadIcon gives here.
+int SystemIconOf(HWND window) {
+  HICON icon = nullptr;
+  EnumChildWindows(window, FindIcon, reinterpret_cast<LPARAM>(&icon));
+  if (icon == nullptr) return probe_hook::kNoSystemIcon;
+  if (icon == LoadIconW(nullptr, IDI_ERROR)) return probe_hook::kErrorIcon;
+  const LPCWSTR others[] = {IDI_WARNING, IDI_INFORMATION, IDI_QUESTION, IDI_APPLICATION};
+  for (LPCWSTR other : others) {
+    if (icon == LoadIconW(nullptr, other)) return probe_hook::kOtherSystemIcon;
+  }
+  return probe_hook::kNoSystemIcon;
+}
+
 void WriteReport(HWND window) {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kMappingName);
   if (!mapping) return;
@@ -39,6 +74,8 @@ void WriteReport(HWND window) {
   if (report) {
     report->count = 0;
     report->ex_style = GetWindowLongW(window, GWL_EXSTYLE);
+    report->gdi_objects = GdiObjects();
+    report->system_icon = SystemIconOf(window);
     Collect collect{report};
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&collect));
     report->done = 1;

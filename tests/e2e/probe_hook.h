@@ -1,6 +1,9 @@
 // What the hook library inside the keypad reports to the driver. Another
 // process cannot read a font handle, and under Wine it does not see the
-// topmost bit of a window leave when the window leaves the topmost band.
+// topmost bit of a window leave when the window leaves the topmost band, nor
+// count the process's GDI objects (GetGuiResources answers 0 there), nor
+// compare a message box's icon with the system's (icon handles are the
+// process's own).
 #pragma once
 
 #include <windows.h>
@@ -10,6 +13,8 @@ namespace probe_hook {
 constexpr wchar_t kReportMessage[] = L"KeypadE2EProbeReport";
 constexpr wchar_t kMappingName[] = L"KeypadE2EProbeFonts";
 constexpr int kMaxControls = 128;
+
+enum SystemIcon { kNoSystemIcon = 0, kErrorIcon = 1, kOtherSystemIcon = 2 };
 
 struct ControlFont {
   int id;
@@ -21,7 +26,9 @@ struct ControlFont {
 
 struct Report {
   int done;
-  LONG ex_style;  // of the window the message went to, as its own process sees it
+  LONG ex_style;    // of the window the message went to, as its own process sees it
+  int gdi_objects;  // GDI objects the process holds; -1 if they cannot be counted
+  int system_icon;  // the icon a message box shows (its SS_ICON child): a SystemIcon
   int count;
   ControlFont controls[kMaxControls];
 };

@@ -25,6 +25,17 @@ set(E2E_SCENARIOS
     "sound|sound"
     "sound-off|sound-off")
 
+# The skins (scenarios_skins.cpp) and both builds in one folder
+# (scenarios_two_builds.cpp; each build starts first in its own run).
+list(APPEND E2E_SCENARIOS
+     "skin-first-start|skin-first-start"
+     "skin-engine-missing|skin-engine-missing"
+     "skin-stored-numbers|skin-stored-numbers"
+     "skin-arrows|skin-arrows"
+     "skin-looks|skin-looks"
+     "skin-changes|skin-changes"
+     "two-builds|two-builds")
+
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
   list(APPEND E2E_EDITIONS compact)
@@ -48,4 +59,12 @@ foreach(edition ${E2E_EDITIONS})
                          FIXTURES_REQUIRED e2e RESOURCE_LOCK e2e_display TIMEOUT 200
                          ENVIRONMENT "${E2E_ENV}" LABELS e2e)
   endforeach()
+endforeach()
+
+# The skin engine alone (skin_demo.exe, no keypad): the same for both builds,
+# so it runs once, e2e.<scenario>.
+foreach(name skin-engine skin-engine-classic)
+  add_test(NAME e2e.${name} COMMAND ${E2E_RUNNER} standard ${name})
+  set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e RESOURCE_LOCK e2e_display TIMEOUT 200
+                       ENVIRONMENT "${E2E_ENV}" LABELS e2e)
 endforeach()
