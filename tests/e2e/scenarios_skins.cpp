@@ -135,6 +135,18 @@ COLORREF PlainBackground() {
   return GetSysColor(COLOR_BTNFACE);
 }
 
+COLORREF SkinBackground(int number) {
+  const std::string skin = FileBytes(
+      (probe::FolderOfThisExe() + L"\\..\\assets\\skins\\skin" + std::to_wstring(number) + L".she").c_str());
+  auto byte = [&](size_t at) { return at < skin.size() ? static_cast<unsigned char>(skin[at]) : 0u; };
+  // The 12-byte header, the name section (id 1), then the window section (id
+  // 2) whose payload starts with the background: blue, green, red, 0.
+  if (skin.compare(0, 4, ".SHE") != 0 || byte(12) != 1) return CLR_INVALID;
+  const size_t window = 12 + 4 + (byte(14) | byte(15) << 8);
+  if (byte(window) != 2) return CLR_INVALID;
+  return RGB(byte(window + 6), byte(window + 5), byte(window + 4));
+}
+
 std::string ColourText(COLORREF colour) {
   char text[16];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -166,13 +178,15 @@ bool IsSkin(int number) {
   return number >= 1 && number <= 33;
 }
 
-// The look says whether a skin is in force: the plain look has the class
-// background of the main window.
+// The look says which skin is in force: the background it defines, or the
+// main window's class background in the plain look.
 void ExpectLook(Run& run, int number, const std::string& when) {
   const COLORREF background = BackgroundPixel(run);
   if (IsSkin(number)) {
-    run.checks.Expect(background != PlainBackground(),
-                      when + ": skin " + std::to_string(number) + " is in force", ColourText(background));
+    run.checks.Expect(background == SkinBackground(number),
+                      when + ": skin " + std::to_string(number) + " is in force, background " +
+                          ColourText(SkinBackground(number)),
+                      ColourText(background));
   } else {
     run.checks.Expect(background == PlainBackground(),
                       when + ": the plain look (no skin data for " + std::to_string(number) + ")",
@@ -253,7 +267,6 @@ void ScenarioSkinFirstStart(Run& run) {
   c.Expect(FilesIn(L"run") == want, "and nothing else is left in the folder (no temporary file)",
            Join(FilesIn(L"run")));
   ExpectSettings(run, kFirstStart, "no pifu key at start-up");
-  const COLORREF background28 = BackgroundPixel(run);
   ExpectClosesCleanly(run);
 
   c.Note("a second start with another SkinH_EL.dll there");
@@ -267,8 +280,7 @@ void ScenarioSkinFirstStart(Run& run) {
   const FileState planted = StateOf(kEngineFile);
   if (!StartKeypad(run)) return;
   ExpectLabel(run, 28, "the second start");
-  c.Expect(BackgroundPixel(run) == background28, "skin 28 is in force through that engine",
-           ColourText(BackgroundPixel(run)));
+  ExpectLook(run, 28, "the second start, through that engine");
   c.Expect(SamePath(LoadedFrom(run.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
            "the keypad runs the engine from the file it found",
            Utf8(LoadedFrom(run.keypad.id, L"skinh_el.dll")));
@@ -450,12 +462,12 @@ void ScenarioSkinLooks(Run& run) {
     COLORREF background, face;
   };
   std::vector<Look> looks;
-  std::set<COLORREF> backgrounds, faces;
+  std::set<COLORREF> faces;
   for (int number : {28, 29, 30, 31}) {
     if (number != 28) Click(run.Control(kNext));
     ExpectLabel(run, number, "▼");
+    ExpectLook(run, number, "▼");
     looks.push_back({number, BackgroundPixel(run), FacePixel(seven)});
-    backgrounds.insert(looks.back().background);
     faces.insert(looks.back().face);
     RECT r = probe::WindowRect(run.main);
     char request[160];
@@ -469,9 +481,8 @@ void ScenarioSkinLooks(Run& run) {
     seen +=
         "skin " + std::to_string(l.number) + " " + ColourText(l.background) + "/" + ColourText(l.face) + " ";
   }
-  c.Expect(backgrounds.size() == looks.size() && !backgrounds.count(PlainBackground()),
-           "each skin paints its own window background", seen);
-  c.Expect(faces.size() == looks.size(), "and its own button face", seen);
+  c.Expect(faces.size() == looks.size() && !faces.count(PlainBackground()),
+           "each skin paints its own button face", seen);
 
   c.Note("the button editor under skins 31 and 29");
   const EditorLook under31 = LookAtEditor(run, std::string(run.edition.id) + "-skin31-editor");
@@ -481,8 +492,8 @@ void ScenarioSkinLooks(Run& run) {
   const EditorLook under29 = LookAtEditor(run, "");
   const std::string editor_seen = ColourText(under31.background) + "/" + ColourText(under31.button) +
                                   " and " + ColourText(under29.background) + "/" + ColourText(under29.button);
-  c.Expect(under31.background == looks[3].background && under29.background == looks[1].background,
-           "the editor has the keypad's background of the same skin", editor_seen);
+  c.Expect(under31.background == SkinBackground(31) && under29.background == SkinBackground(29),
+           "the editor has the background of the skin in force", editor_seen);
   c.Expect(under31.button != under29.button && under31.button != CLR_INVALID,
            "and its buttons change with the skin", editor_seen);
 }

@@ -52,6 +52,9 @@ COLORREF BackgroundPixel(const Run& run);
 COLORREF FacePixel(HWND button);
 // The plain system look: the main window's class background.
 COLORREF PlainBackground();
+// The window background skin `number` defines, read from the skin file the
+// build made (engine/FORMAT.md); CLR_INVALID if it cannot be read.
+COLORREF SkinBackground(int number);
 std::string ColourText(COLORREF colour);
 
 // The extended height shows the skin arrows and the label in both builds.

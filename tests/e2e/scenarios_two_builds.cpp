@@ -69,7 +69,8 @@ void ScenarioTwoBuilds(Run& run) {
            "it writes SkinH_EL.dll, hidden", Describe(written));
   Click(run.Control("按钮25"));  // ▼
   c.Expect(LabelText(run) == LabelFor(29), "▼ gives skin 29", Utf8(LabelText(run)));
-  const COLORREF background29 = BackgroundPixel(run);
+  c.Expect(BackgroundPixel(run) == SkinBackground(29), "and paints skin 29",
+           ColourText(BackgroundPixel(run)));
   HWND sound = run.Control("选择框1");
   Click(sound);
   c.Expect(!Checked(sound), "a click on 选择框1 turns the sound off");
@@ -89,7 +90,7 @@ void ScenarioTwoBuilds(Run& run) {
              nullptr, nullptr};
   if (!c.Expect(StartKeypad(second), "the second build starts")) return;
   c.Expect(LabelText(second) == LabelFor(29), "it shows skin 29", Utf8(LabelText(second)));
-  c.Expect(BackgroundPixel(second) == background29, "and paints skin 29",
+  c.Expect(BackgroundPixel(second) == SkinBackground(29), "and paints skin 29",
            ColourText(BackgroundPixel(second)));
   c.Expect(!Checked(second.Control("选择框1")), "its sound switch is off");
   c.Expect(probe::TextOf(second.Control("自定义1")) == name, "自定义1 is called " + Utf8(name),
