@@ -410,10 +410,13 @@ void PaintLabelTo(HWND hwnd, HDC target) {
   off.CopyTo(target);
 }
 
-// Paints now rather than at the next WM_PAINT, so a press shows at once.
-void RepaintNow(HWND hwnd) {
+// Asks for a repaint at the next quiet moment rather than painting inside the
+// message: a press (WM_LBUTTONDOWN, BM_SETSTATE) comes before the button's
+// click notification, and painting there would hold up the keystroke the click
+// sends. The press still shows at once, since the queue is empty right after.
+void RepaintSoon(HWND hwnd) {
   if (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
   }
 }
 
@@ -546,20 +549,20 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, WindowS
         TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
         TrackMouseEvent(&track);
         LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
-        RepaintNow(hwnd);
+        RepaintSoon(hwnd);
         return r;
       }
       break;
     case WM_MOUSELEAVE: {
       state->hot = false;
       LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
-      RepaintNow(hwnd);
+      RepaintSoon(hwnd);
       return r;
     }
   }
   LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
-  // The button may be gone now (a click can close its window): RepaintNow checks.
-  if (ButtonRedrawsAfter(msg)) RepaintNow(hwnd);
+  // The button may be gone now (a click can close its window): RepaintSoon checks.
+  if (ButtonRedrawsAfter(msg)) RepaintSoon(hwnd);
   return r;
 }
 
