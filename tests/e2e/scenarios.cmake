@@ -23,7 +23,16 @@ set(E2E_SCENARIOS
     "settings-deleted|settings-deleted"
     "settings-read-only|settings-read-only"
     "sound|sound"
-    "sound-off|sound-off")
+    "sound-off|sound-off"
+    "code-editor|code-editor"
+    "code-editor-cancel|code-editor-cancel"
+    "code-editor-empty-name|code-editor-empty-name"
+    "code-editor-slot-11|code-editor-slot-11"
+    "code-typing|code-typing"
+    "code-empty|code-empty"
+    "code-non-digit|code-non-digit"
+    "layout-compact|layout-compact"
+    "layout-extended|layout-extended")
 
 # The skins (scenarios_skins.cpp) and both builds in one folder
 # (scenarios_two_builds.cpp; each build starts first in its own run).

@@ -1,0 +1,235 @@
+// The layout modes end to end: the compact arrangement (按钮24) and the
+// extended height (扩展功能按钮) on the real window, read back as the window's
+// rectangle and every control's place, with a screenshot of each arrangement.
+// Sizes and places come from the edition table the keypad is built from.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace e2e {
+namespace {
+
+// What the compact arrangement keeps within reach: the code buttons 1, 3, 11,
+// 12 and 13, ESC, the arrows, Page Up and Down, Enter, Backspace, F3 to F6,
+// and the toggle that leads back.
+const char* const kReachable[] = {
+    "自定义1", "自定义3", "自定义11", "自定义12", "自定义13", "自定义10", "按钮2", "按钮3", "按钮4",  "按钮5",
+    "按钮22",  "按钮23",  "按钮20",   "按钮21",   "按钮6",    "按钮7",    "按钮1", "按钮8", "按钮24",
+};
+
+std::wstring Wide(const char* utf8) {
+  wchar_t wide[64];
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 64);
+  return n > 0 ? std::wstring(wide) : std::wstring();
+}
+
+RECT TableRect(const ControlSpec& spec, int left, int top) {
+  return RECT{left, top, left + spec.width, top + spec.height};
+}
+
+RECT TableRect(const ControlSpec& spec) {
+  return TableRect(spec, spec.left, spec.top);
+}
+
+bool IsNamed(const ControlSpec& spec, const char* const* names, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (Gbk(names[i]) == spec.name) return true;
+  }
+  return false;
+}
+
+bool IsHiddenInCompact(const Edition& e, const ControlSpec& spec) {
+  for (const char* name : e.compact_hidden) {
+    if (std::string(name) == spec.name) return true;
+  }
+  return false;
+}
+
+const keypad::Placement* CompactMove(const Edition& e, const ControlSpec& spec) {
+  for (const keypad::Placement& p : e.compact_moves) {
+    if (std::string(p.name) == spec.name) return &p;
+  }
+  return nullptr;
+}
+
+std::string List(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : "; ") + n;
+  return text.empty() ? "none" : text;
+}
+
+// The window's rectangle: at `corner`, width x height.
+void ExpectWindow(Run& run, POINT corner, int width, int height, const std::string& when) {
+  RECT r = probe::WindowRect(run.main);
+  RECT want{corner.x, corner.y, corner.x + width, corner.y + height};
+  run.checks.Expect(EqualRect(&r, &want), when + ": the window is " + RectText(want), RectText(r));
+}
+
+void ExpectCaption(Run& run, const char* control, const char* caption, const std::string& when) {
+  std::wstring seen = probe::TextOf(run.Control(control));
+  run.checks.Expect(seen == Wide(caption), when + ": " + control + " reads \"" + caption + "\"", Utf8(seen));
+}
+
+// Every control shown at its place of the normal layout.
+void ExpectNormalPlaces(Run& run, const std::string& when) {
+  std::vector<std::string> wrong;
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    const ControlSpec& spec = run.edition.controls[i];
+    RECT seen = probe::ClientRectInParent(run.Control(i));
+    RECT want = TableRect(spec);
+    if (!EqualRect(&seen, &want) || !IsWindowVisible(run.Control(i))) {
+      wrong.push_back(Name(spec) + " " + RectText(seen) + (IsWindowVisible(run.Control(i)) ? "" : " hidden"));
+    }
+  }
+  run.checks.Expect(wrong.empty(), when + ": every control is shown at its table place", List(wrong));
+}
+
+// The compact arrangement: its size, its grid, and what lies within reach.
+void ExpectCompact(Run& run, POINT corner, const std::string& when) {
+  auto& c = run.checks;
+  const Edition& e = run.edition;
+  ExpectWindow(run, corner, e.compact_width, e.compact_height, when);
+  ExpectCaption(run, "按钮24", "常规▼", when);
+
+  RECT client{};
+  GetClientRect(run.main, &client);
+  std::vector<std::string> misplaced, out_of_reach, within_reach;
+  std::vector<RECT> reachable;
+  for (size_t i = 0; i < e.controls.size(); ++i) {
+    const ControlSpec& spec = e.controls[i];
+    HWND control = run.Control(i);
+    RECT seen = probe::ClientRectInParent(control);
+    const bool hidden = IsHiddenInCompact(e, spec);
+    const keypad::Placement* move = CompactMove(e, spec);
+    // The hidden and the unmoved controls keep their places; the moved ones
+    // keep their sizes.
+    RECT want = move ? TableRect(spec, move->left, move->top) : TableRect(spec);
+    if (!EqualRect(&seen, &want) || IsWindowVisible(control) == hidden) {
+      misplaced.push_back(Name(spec) + " " + RectText(seen) + (IsWindowVisible(control) ? "" : " hidden"));
+    }
+    RECT inside{};
+    const bool visible = IsWindowVisible(control) != FALSE;
+    if (IsNamed(spec, kReachable, sizeof kReachable / sizeof *kReachable)) {
+      UnionRect(&inside, &client, &seen);
+      if (!visible || !EqualRect(&inside, &client)) out_of_reach.push_back(Name(spec) + " " + RectText(seen));
+      for (const RECT& other : reachable) {
+        if (IntersectRect(&inside, &other, &seen))
+          out_of_reach.push_back(Name(spec) + " overlaps another key");
+      }
+      reachable.push_back(seen);
+    } else if (visible && IntersectRect(&inside, &client, &seen)) {
+      within_reach.push_back(Name(spec) + " " + RectText(seen));
+    }
+  }
+  c.Expect(misplaced.empty(), when + ": hidden, moved and kept controls as the table says", List(misplaced));
+  c.Expect(reachable.size() == sizeof kReachable / sizeof *kReachable && out_of_reach.empty(),
+           when + ": the " + std::to_string(sizeof kReachable / sizeof *kReachable) +
+               " reachable controls lie inside the client area " + RectText(client) + ", side by side",
+           List(out_of_reach));
+  c.Expect(within_reach.empty(), when + ": every other control is hidden or outside the client area",
+           List(within_reach));
+}
+
+void Screenshot(Run& run, const char* arrangement) {
+  probe::Settle(run.main);
+  Sleep(300);  // let the last paint reach the screen
+  RECT r = probe::WindowRect(run.main);
+  const std::string request = "screenshot " + std::string(run.edition.id) + "-layout-" + arrangement + " " +
+                              std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                              std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+  std::string reply = probe::AskHost(request);
+  run.checks.Expect(reply.rfind("ok", 0) == 0,
+                    std::string("a screenshot of the ") + arrangement + " arrangement", reply);
+  run.checks.Note(reply);
+}
+
+POINT Corner(HWND window) {
+  RECT r = probe::WindowRect(window);
+  return POINT{r.left, r.top};
+}
+
+// The toggles type nothing and leave the focus where it was.
+void ExpectQuiet(Run& run, probe::KeyRecorder& recorder) {
+  probe::Settle(run.main);
+  run.checks.Expect(recorder.Events().empty(), "the toggles send no key", probe::Describe(recorder.Events()));
+  run.checks.Expect(GetForegroundWindow() == run.target_window, "the target stays the foreground window");
+}
+
+bool Begin(Run& run, probe::KeyRecorder& recorder) {
+  if (!run.checks.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return false;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return false;
+  recorder.Clear();
+  return true;
+}
+
+// Normal -> compact -> normal, the way back by a real pointer click.
+void ScenarioLayoutCompact(Run& run) {
+  probe::KeyRecorder recorder;
+  if (!Begin(run, recorder)) return;
+  const Edition& e = run.edition;
+  const POINT corner = Corner(run.main);
+  ExpectWindow(run, corner, e.width, e.normal_height, "at the start");
+  ExpectCaption(run, "按钮24", "精简▲", "at the start");
+  ExpectNormalPlaces(run, "at the start");
+  Screenshot(run, "normal");
+
+  Click(run.Control("按钮24"));
+  ExpectCompact(run, corner, "compact");
+  Screenshot(run, "compact");
+
+  std::string reply = probe::AskHost("click " + Point(run.Control("按钮24")));
+  run.checks.Expect(reply.rfind("ok", 0) == 0, "the runner clicks 按钮24 with the pointer", reply);
+  probe::WaitUntil([&] { return probe::TextOf(run.Control("按钮24")) == Wide("精简▲"); }, 3000);
+  ExpectWindow(run, corner, e.width, e.normal_height, "back to normal");
+  ExpectCaption(run, "按钮24", "精简▲", "back to normal");
+  ExpectCaption(run, "扩展功能按钮", "扩展▼", "back to normal");
+  ExpectNormalPlaces(run, "back to normal");
+  ExpectQuiet(run, recorder);
+  recorder.Stop();
+}
+
+// Extended -> compact -> normal keeps the extended height; the height toggle
+// goes both ways and moves no control.
+void ScenarioLayoutExtended(Run& run) {
+  probe::KeyRecorder recorder;
+  if (!Begin(run, recorder)) return;
+  const Edition& e = run.edition;
+  const POINT corner = Corner(run.main);
+
+  Click(run.Control("扩展功能按钮"));
+  ExpectWindow(run, corner, e.width, e.extended_height, "extended");
+  ExpectCaption(run, "扩展功能按钮", "扩展▲", "extended");
+  ExpectNormalPlaces(run, "extended");
+  Screenshot(run, "extended");
+
+  Click(run.Control("按钮24"));
+  ExpectCompact(run, corner, "compact from extended");
+  Click(run.Control("按钮24"));
+  ExpectWindow(run, corner, e.width, e.extended_height, "back from compact");
+  ExpectCaption(run, "扩展功能按钮", "扩展▲", "back from compact");
+  ExpectCaption(run, "按钮24", "精简▲", "back from compact");
+  ExpectNormalPlaces(run, "back from compact");
+
+  Click(run.Control("扩展功能按钮"));
+  ExpectWindow(run, corner, e.width, e.normal_height, "extended again toggled");
+  ExpectCaption(run, "扩展功能按钮", "扩展▼", "extended again toggled");
+  ExpectNormalPlaces(run, "extended again toggled");
+  ExpectQuiet(run, recorder);
+  recorder.Stop();
+}
+
+const std::vector<Scenario>& LayoutScenarios() {
+  static const std::vector<Scenario> list = {
+      {"layout-compact", ScenarioLayoutCompact, "normal, compact and back: sizes, places, what is in reach"},
+      {"layout-extended", ScenarioLayoutExtended, "extended height kept across the compact layout"},
+  };
+  return list;
+}
+
+[[maybe_unused]] const bool kAdded = AddScenarios(LayoutScenarios());
+
+}  // namespace
+}  // namespace e2e
