@@ -29,6 +29,8 @@
 
 namespace {
 
+using probe::WriteBytes;
+
 // ---- time -------------------------------------------------------------------
 
 double g_ticks_per_ms = 0;
@@ -134,15 +136,6 @@ std::wstring FullPath(const std::wstring& path) {
   return n ? std::wstring(full, n) : path;
 }
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size();
-  CloseHandle(file);
-  return ok;
-}
 
 // The whole of a small file; /proc files report no size, so read to the end.
 bool ReadBytes(const std::wstring& path, std::string* bytes) {

@@ -60,15 +60,6 @@ std::string FileBytes(const wchar_t* path) {
   return bytes;
 }
 
-bool WriteBytes(const wchar_t* path, const std::string& bytes) {
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size();
-  CloseHandle(file);
-  return ok;
-}
 
 std::string Quoted(const std::string& bytes) {
   std::string out = "\"";

@@ -63,7 +63,7 @@ std::string Quoted(const std::string& bytes);
 
 // The bytes of a file, or "<missing>".
 std::string FileBytes(const wchar_t* path);
-bool WriteBytes(const wchar_t* path, const std::string& bytes);
+using probe::WriteBytes;
 
 // ---- one run ----------------------------------------------------------------
 

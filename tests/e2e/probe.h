@@ -35,6 +35,11 @@ std::wstring FromGbk(const std::string& gbk);
 std::string Utf8(const std::wstring& text);
 std::string Hex(unsigned long value);
 
+// ---- files ----------------------------------------------------------------
+
+// Writes the whole file anew; false if it cannot be written completely.
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+
 // ---- processes ------------------------------------------------------------
 
 struct Process {
