@@ -12,7 +12,9 @@
 
 namespace keypad {
 
-void Win32Host::StartClick() { PlayClickResource(); }
+void Win32Host::StartClick() {
+  PlayClickResource();
+}
 
 void Win32Host::ShowMessage(const std::string& text, const std::string& title, bool topmost) {
   // A message box takes the foreground; give it back to the terminal afterwards
@@ -23,17 +25,25 @@ void Win32Host::ShowMessage(const std::string& text, const std::string& title, b
   if (previous && IsWindow(previous) && GetForegroundWindow() != previous) SetForegroundWindow(previous);
 }
 
-void Win32Host::WaitWithMessages(int ms) { PumpMessagesFor(ms); }
+void Win32Host::WaitWithMessages(int ms) {
+  PumpMessagesFor(ms);
+}
 
-bool Win32Host::RunButtonEditor(EditorTexts& texts) { return RunButtonEditorWindow(main_window_, texts); }
+bool Win32Host::RunButtonEditor(EditorTexts& texts) {
+  return RunButtonEditorWindow(main_window_, texts);
+}
 
 void Win32Host::OpenLink(const std::string& url) {
   ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, L"", SW_SHOWNORMAL);
 }
 
-void Win32Host::EnsureSkinEngine() { EnsureSkinEngineFile(run_directory_); }
+void Win32Host::EnsureSkinEngine() {
+  EnsureSkinEngineFile(run_directory_);
+}
 
-std::vector<std::uint8_t> Win32Host::SkinData(int number) { return ResourceBytes(IDR_SKIN_BASE + number); }
+std::vector<std::uint8_t> Win32Host::SkinData(int number) {
+  return ResourceBytes(IDR_SKIN_BASE + number);
+}
 
 void Win32Host::AttachSkin(const std::uint8_t* data, std::size_t length) {
   AttachSkinResource(run_directory_, data, length);

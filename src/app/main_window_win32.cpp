@@ -71,8 +71,7 @@ void RegisterHelperClasses(HINSTANCE instance) {
 
 }  // namespace
 
-MainWindow::MainWindow(const Edition& edition)
-    : edition_(edition), tags_(edition.controls.size()) {}
+MainWindow::MainWindow(const Edition& edition) : edition_(edition), tags_(edition.controls.size()) {}
 
 bool MainWindow::Create(HINSTANCE instance) {
   big_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXICON));
@@ -93,8 +92,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   // Owned by an invisible tool window, the keypad gets no taskbar button.
   owner_ = CreateWindowExW(WS_EX_TOOLWINDOW, kOwnerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                            instance, nullptr);
-  const Point place =
-      DesignPlace(edition_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const Point place = DesignPlace(edition_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   hwnd_ = CreateWindowExW(0, kMainClass, L"", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, place.x, place.y,
                           edition_.design_width, edition_.design_height, owner_, nullptr, instance, this);
   if (!hwnd_) return false;
@@ -114,10 +112,9 @@ void MainWindow::CreateControls(HINSTANCE instance) {
   for (size_t i = 0; i < edition_.controls.size(); ++i) {
     const ControlSpec& c = edition_.controls[i];
     const wchar_t* cls = c.kind == ControlKind::kLabel ? kLabelClass : L"BUTTON";
-    HWND control = CreateWindowExW(0, cls, Widen(c.caption).c_str(), ControlStyle(c.kind), c.left, c.top,
-                                   c.width, c.height, hwnd_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
-                                   instance, nullptr);
+    HWND control = CreateWindowExW(
+        0, cls, Widen(c.caption).c_str(), ControlStyle(c.kind), c.left, c.top, c.width, c.height, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont(c.font)), FALSE);
     if (c.action == Action::kCodeButton) {
       SetWindowSubclass(control, CodeButtonProc, i, reinterpret_cast<DWORD_PTR>(this));
@@ -290,7 +287,9 @@ void MainWindow::ShowForTheFirstTime() {
   started_ = true;
 }
 
-int MainWindow::Index(const std::string& name) const { return FindControl(edition_, name); }
+int MainWindow::Index(const std::string& name) const {
+  return FindControl(edition_, name);
+}
 
 HWND MainWindow::Control(const std::string& name) const {
   const int i = Index(name);
@@ -345,9 +344,15 @@ void MainWindow::SetOuterSize(int width, int height) {
   SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::SetOuterWidth(int width) { SetOuterSize(width, OuterSize().height); }
-void MainWindow::SetOuterHeight(int height) { SetOuterSize(OuterSize().width, height); }
+void MainWindow::SetOuterWidth(int width) {
+  SetOuterSize(width, OuterSize().height);
+}
+void MainWindow::SetOuterHeight(int height) {
+  SetOuterSize(OuterSize().width, height);
+}
 
-void MainWindow::SetWindowCaption(const std::string& text) { SetWindowTextW(hwnd_, Widen(text).c_str()); }
+void MainWindow::SetWindowCaption(const std::string& text) {
+  SetWindowTextW(hwnd_, Widen(text).c_str());
+}
 
 }  // namespace keypad

@@ -50,10 +50,10 @@ struct Edition {
   int design_width, design_height;
   int width, normal_height, extended_height;
   int compact_width, compact_height;
-  std::vector<ControlSpec> controls;      // in creation order
+  std::vector<ControlSpec> controls;        // in creation order
   std::vector<const char*> compact_hidden;  // hidden (and shown again) in this order
-  std::vector<Placement> compact_moves;   // moved, in this order, when entering compact
-  std::vector<const char*> normal_moves;  // moved back, in this order, to their table places
+  std::vector<Placement> compact_moves;     // moved, in this order, when entering compact
+  std::vector<const char*> normal_moves;    // moved back, in this order, to their table places
 };
 
 const Edition& StandardEdition();

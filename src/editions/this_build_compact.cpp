@@ -1,5 +1,7 @@
 #include "editions/edition.h"
 
 namespace keypad {
-const Edition& ThisEdition() { return CompactEdition(); }
+const Edition& ThisEdition() {
+  return CompactEdition();
+}
 }  // namespace keypad

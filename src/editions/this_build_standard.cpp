@@ -1,5 +1,7 @@
 #include "editions/edition.h"
 
 namespace keypad {
-const Edition& ThisEdition() { return StandardEdition(); }
+const Edition& ThisEdition() {
+  return StandardEdition();
+}
 }  // namespace keypad

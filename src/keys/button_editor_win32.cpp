@@ -25,11 +25,11 @@ std::string BoxText(HWND editor, int id) {
   return Narrow(text);
 }
 
-void AddControl(HWND editor, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style,
-                int x, int y, int w, int h, int id) {
-  HWND c = CreateWindowExW(ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                           editor, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleW(nullptr), nullptr);
+void AddControl(HWND editor, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style, int x,
+                int y, int w, int h, int id) {
+  HWND c =
+      CreateWindowExW(ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, editor,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
@@ -98,9 +98,9 @@ bool RunButtonEditorWindow(HWND owner, EditorTexts& texts) {
   EditorState state{&texts};
   const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  HWND editor = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kEditorClass, Widen("自定义按钮").c_str(),
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight, owner, nullptr,
-                                GetModuleHandleW(nullptr), &state);
+  HWND editor = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kEditorClass,
+                                Widen("自定义按钮").c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth,
+                                kHeight, owner, nullptr, GetModuleHandleW(nullptr), &state);
   if (!editor) return false;
   const bool owner_was_enabled = !EnableWindow(owner, FALSE);
   ShowWindow(editor, SW_SHOW);

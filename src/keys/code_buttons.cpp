@@ -17,7 +17,9 @@ constexpr int kPaceMs = 60;
 
 }  // namespace
 
-std::string SlotKey(int slot) { return "bt" + std::to_string(slot); }
+std::string SlotKey(int slot) {
+  return "bt" + std::to_string(slot);
+}
 
 int DigitToKey(Keypad& k, const std::string& character) {
   if (character.size() == 1 && character[0] >= '0' && character[0] <= '9') {

@@ -24,7 +24,11 @@ constexpr int kF5 = 0x74;
 constexpr int kF6 = 0x75;
 constexpr int kF12 = 0x7B;
 
-constexpr int Digit(int d) { return k0 + d; }
-constexpr int Chord(int key1, int key2) { return key1 | key2 << 8; }
+constexpr int Digit(int d) {
+  return k0 + d;
+}
+constexpr int Chord(int key1, int key2) {
+  return key1 | key2 << 8;
+}
 
 }  // namespace keypad::vk

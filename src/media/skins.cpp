@@ -37,7 +37,9 @@ int PreviousSkinNumber(int number) {
   return n;
 }
 
-std::string SkinLabel(int number) { return "皮肤" + NumberToText(number); }
+std::string SkinLabel(int number) {
+  return "皮肤" + NumberToText(number);
+}
 
 void ApplySkin(Keypad& k, int number) {
   k.host.EnsureSkinEngine();

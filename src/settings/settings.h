@@ -12,8 +12,7 @@ class Settings {
   virtual std::string ReadSetting(const std::string& section, const std::string& key,
                                   const std::string& fallback) = 0;
   // Stores the value at once; false when the file could not be written.
-  virtual bool WriteSetting(const std::string& section, const std::string& key,
-                            const std::string& value) = 0;
+  virtual bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) = 0;
 };
 
 }  // namespace keypad

@@ -136,7 +136,6 @@ std::wstring FullPath(const std::wstring& path) {
   return n ? std::wstring(full, n) : path;
 }
 
-
 // The whole of a small file; /proc files report no size, so read to the end.
 bool ReadBytes(const std::wstring& path, std::string* bytes) {
   HANDLE file =

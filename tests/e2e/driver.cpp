@@ -60,7 +60,6 @@ std::string FileBytes(const wchar_t* path) {
   return bytes;
 }
 
-
 std::string Quoted(const std::string& bytes) {
   std::string out = "\"";
   for (unsigned char ch : bytes) {

@@ -13,7 +13,9 @@ using Events = std::vector<std::string>;
 
 const char kNotDigit[] = "错误|遇到非数字";
 
-int Index(const char* name) { return FindControl(StandardEdition(), name); }
+int Index(const char* name) {
+  return FindControl(StandardEdition(), name);
+}
 
 void GiveCode(Rig& rig, const char* button, const std::string& code) {
   rig.window.At(button).tag = code;
@@ -24,13 +26,12 @@ TEST(TypeCode, TypesEachDigitPacedThenEnter) {
   rig.values.sound_on = true;
   GiveCode(rig, "自定义1", "600036");
   OnControlClicked(rig.keypad, Index("自定义1"));
-  EXPECT_EQ(rig.journal, (testing::Journal{
-                             "click",
-                             "key d54", "key u54", "wait 60", "key d48", "key u48", "wait 60",
-                             "key d48", "key u48", "wait 60", "key d48", "key u48", "wait 60",
-                             "key d51", "key u51", "wait 60", "key d54", "key u54", "wait 60",
-                             "wait 60", "key d13", "key u13",
-                         }));
+  EXPECT_EQ(rig.journal,
+            (testing::Journal{
+                "click",   "key d54", "key u54", "wait 60", "key d48", "key u48", "wait 60", "key d48",
+                "key u48", "wait 60", "key d48", "key u48", "wait 60", "key d51", "key u51", "wait 60",
+                "key d54", "key u54", "wait 60", "wait 60", "key d13", "key u13",
+            }));
   EXPECT_TRUE(rig.host.messages.empty());
 }
 
@@ -39,8 +40,7 @@ TEST(TypeCode, EmptyCodeClicksThenAsksForSetUp) {
   rig.values.sound_on = true;
   OnControlClicked(rig.keypad, Index("自定义11"));
   EXPECT_EQ(rig.journal, (testing::Journal{"click", "message 提示 topmost"}));
-  EXPECT_EQ(rig.host.messages,
-            (std::vector<std::string>{"提示|请先右键点击按钮设置自定义股票代码信息！"}));
+  EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"提示|请先右键点击按钮设置自定义股票代码信息！"}));
 }
 
 TEST(TypeCode, NonDigitsGiveTheMessageAndKeyZero) {
@@ -129,8 +129,8 @@ TEST(EditCodeButton, OkSetsCaptionCodeAndWritesBothKeys) {
     OnControlRightReleased(rig.keypad, Index(c.button));
     EXPECT_EQ(rig.window.At(c.button).caption, c.caption);
     EXPECT_EQ(rig.window.At(c.button).tag, c.code);
-    EXPECT_EQ(rig.settings.values, (std::map<std::string, std::string>{{c.name_key, c.name},
-                                                                        {c.code_key, c.code}}));
+    EXPECT_EQ(rig.settings.values,
+              (std::map<std::string, std::string>{{c.name_key, c.name}, {c.code_key, c.code}}));
     // Name key first, then code key; no click anywhere.
     EXPECT_EQ(rig.journal.back(), "write " + c.code_key + "=" + c.code);
     for (const auto& line : rig.journal) EXPECT_NE(line, "click");
@@ -157,7 +157,8 @@ TEST(EditCodeButton, OpensWithCaptionAndCodeAndCancelChangesNothing) {
 
 TEST(RestoreCodeButtons, ReadsNameAndCodeOfEverySlot) {
   Rig rig;
-  rig.settings.values = {{"BT/bt10", ""}, {"BT/bt11", "600036"}, {"BT/bt110", "平安"}, {"BT/bt111", "000001"}};
+  rig.settings.values = {
+      {"BT/bt10", ""}, {"BT/bt11", "600036"}, {"BT/bt110", "平安"}, {"BT/bt111", "000001"}};
   RestoreCodeButtons(rig.keypad);
   // An empty stored name is a present key: the caption stays empty.
   EXPECT_EQ(rig.window.At("自定义1").caption, "");

@@ -21,8 +21,8 @@ TEST(CompactEdition, SameControlsOtherGeometryAndFonts) {
   for (const auto& x : s.controls) standard_names.insert(x.name);
   for (const auto& x : c.controls) {
     names.insert(x.name);
-    const bool small = std::string(x.name) == "按钮28" || std::string(x.name) == "按钮25" ||
-                       std::string(x.name) == "标签1";
+    const bool small =
+        std::string(x.name) == "按钮28" || std::string(x.name) == "按钮25" || std::string(x.name) == "标签1";
     if (small) {
       EXPECT_FALSE(x.font.stock) << x.name;
       EXPECT_EQ(x.font.height, -12);

@@ -64,8 +64,8 @@ TEST(DesignPlace, CentresByTheDesignSizeTruncatingTowardZero) {
   struct Case {
     int w, h, x, y;
   } cases[] = {
-      {1024, 768, 243, 91}, {800, 600, 131, 7}, {640, 480, 51, -53}, {1920, 1080, 691, 247},
-      {537, 585, 0, 0},  // -1 / 2 truncates to 0, not -1
+      {1024, 768, 243, 91},   {800, 600, 131, 7}, {640, 480, 51, -53},
+      {1920, 1080, 691, 247}, {537, 585, 0, 0},  // -1 / 2 truncates to 0, not -1
   };
   for (const auto& c : cases) {
     const Point p = DesignPlace(StandardEdition(), c.w, c.h);

@@ -17,9 +17,7 @@ TEST(SendKey, ModesGiveTheirEvents) {
     Events events;
   } cases[] = {
       {0, {"d55", "u55"}},  // press, then release: the key is not left held down
-      {1, {"d55"}},
-      {2, {"u55"}},
-      {7, {"d55", "u55"}},  // unknown modes act like 0
+      {1, {"d55"}},         {2, {"u55"}}, {7, {"d55", "u55"}},  // unknown modes act like 0
       {-1, {"d55", "u55"}},
   };
   for (const auto& c : cases) {

@@ -16,9 +16,23 @@ TEST(SkinStepping, FollowsTheRingAndBringsStrayNumbersBack) {
   struct Case {
     int from, next, previous;
   } cases[] = {
-      {1, 2, 33},   {2, 4, 1},    {4, 6, 2},    {6, 7, 4},      {21, 23, 20},  {23, 24, 21},
-      {33, 1, 32},  {3, 4, 2},    {5, 6, 4},    {22, 23, 21},   {0, 1, 33},    {40, 1, 39},
-      {34, 1, 33},  {-5, -4, 33}, {-1, 0, 33},  {INT_MAX, 1, INT_MAX - 1}, {INT_MIN, INT_MIN + 1, 33},
+      {1, 2, 33},
+      {2, 4, 1},
+      {4, 6, 2},
+      {6, 7, 4},
+      {21, 23, 20},
+      {23, 24, 21},
+      {33, 1, 32},
+      {3, 4, 2},
+      {5, 6, 4},
+      {22, 23, 21},
+      {0, 1, 33},
+      {40, 1, 39},
+      {34, 1, 33},
+      {-5, -4, 33},
+      {-1, 0, 33},
+      {INT_MAX, 1, INT_MAX - 1},
+      {INT_MIN, INT_MIN + 1, 33},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NextSkinNumber(c.from), c.next) << c.from;
@@ -48,11 +62,8 @@ TEST(RestoreSkin, LabelFirstThenTheEngineAndNoWrite) {
     int number;
     std::string attach;
   } cases[] = {
-      {nullptr, 28, "attach skin 28 (5)"},
-      {"3", 3, "attach skin 3 (5)"},
-      {"abc", 0, "attach none"},
-      {"40", 40, "attach none"},
-      {"-5", -5, "attach none"},
+      {nullptr, 28, "attach skin 28 (5)"}, {"3", 3, "attach skin 3 (5)"}, {"abc", 0, "attach none"},
+      {"40", 40, "attach none"},           {"-5", -5, "attach none"},
   };
   for (const auto& c : cases) {
     Rig rig;
@@ -74,8 +85,8 @@ TEST(SkinArrows, ApplyThenLabelThenOneWriteAndNoClick) {
   rig.journal.clear();
   rig.values.skin_number = 40;
   OnControlClicked(rig.keypad, FindControl(StandardEdition(), "按钮28"));
-  EXPECT_EQ(rig.journal, (testing::Journal{"ensure engine", "attach none", "caption 标签1=皮肤39",
-                                           "write card/pifu=39"}));
+  EXPECT_EQ(rig.journal,
+            (testing::Journal{"ensure engine", "attach none", "caption 标签1=皮肤39", "write card/pifu=39"}));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/commands.h"
-#include "media/click_sound.h"
 #include "fakes/fakes.h"
+#include "media/click_sound.h"
 
 namespace keypad {
 namespace {
@@ -38,7 +38,7 @@ TEST(SoundSwitch, StoredValueSetsFlagAndCheckMark) {
     bool on;
     bool rewritten;
   } cases[] = {
-      {nullptr, true, true}, {"2", true, true}, {"1", true, false}, {"0", false, false},
+      {nullptr, true, true}, {"2", true, true},     {"1", true, false},   {"0", false, false},
       {"", false, false},    {"yes", false, false}, {" 1", false, false},
   };
   for (const auto& c : cases) {
@@ -47,7 +47,8 @@ TEST(SoundSwitch, StoredValueSetsFlagAndCheckMark) {
     RestoreSoundSwitch(rig.keypad);
     EXPECT_EQ(rig.values.sound_on, c.on) << (c.stored ? c.stored : "(none)");
     EXPECT_EQ(rig.window.At("选择框1").checked, c.on);
-    const bool wrote = std::find(rig.journal.begin(), rig.journal.end(), "write card/ling=1") != rig.journal.end();
+    const bool wrote =
+        std::find(rig.journal.begin(), rig.journal.end(), "write card/ling=1") != rig.journal.end();
     EXPECT_EQ(wrote, c.rewritten) << (c.stored ? c.stored : "(none)");
   }
 }

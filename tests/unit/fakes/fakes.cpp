@@ -20,14 +20,22 @@ FakeWindow::Control& FakeWindow::At(const std::string& name) {
   return it->second;
 }
 
-std::string FakeWindow::Caption(const std::string& control) { return At(control).caption; }
+std::string FakeWindow::Caption(const std::string& control) {
+  return At(control).caption;
+}
 void FakeWindow::SetCaption(const std::string& control, const std::string& text) {
   At(control).caption = text;
   journal_.push_back("caption " + control + "=" + text);
 }
-std::string FakeWindow::Tag(const std::string& control) { return At(control).tag; }
-void FakeWindow::SetTag(const std::string& control, const std::string& text) { At(control).tag = text; }
-bool FakeWindow::Checked(const std::string& control) { return At(control).checked; }
+std::string FakeWindow::Tag(const std::string& control) {
+  return At(control).tag;
+}
+void FakeWindow::SetTag(const std::string& control, const std::string& text) {
+  At(control).tag = text;
+}
+bool FakeWindow::Checked(const std::string& control) {
+  return At(control).checked;
+}
 void FakeWindow::SetChecked(const std::string& control, bool checked) {
   At(control).checked = checked;
   journal_.push_back(std::string("check ") + (checked ? "on" : "off"));
@@ -53,7 +61,9 @@ void FakeWindow::SetWindowCaption(const std::string& text) {
   window_caption = text;
   journal_.push_back("window caption " + text);
 }
-void FakeWindow::AddTrayIcon() { journal_.push_back("tray"); }
+void FakeWindow::AddTrayIcon() {
+  journal_.push_back("tray");
+}
 void FakeWindow::ShowForTheFirstTime() {
   size = {edition_.width, edition_.normal_height};
   journal_.push_back("shown");
@@ -79,7 +89,9 @@ bool MemorySettings::WriteSetting(const std::string& section, const std::string&
   return true;
 }
 
-void FakeHost::StartClick() { journal_.push_back("click"); }
+void FakeHost::StartClick() {
+  journal_.push_back("click");
+}
 void FakeHost::ShowMessage(const std::string& text, const std::string& title, bool topmost) {
   messages.push_back(title + "|" + text);
   journal_.push_back("message " + title + (topmost ? " topmost" : ""));
@@ -95,8 +107,12 @@ bool FakeHost::RunButtonEditor(EditorTexts& texts) {
   journal_.push_back("editor");
   return editor ? editor(texts) : false;
 }
-void FakeHost::OpenLink(const std::string& url) { journal_.push_back("link " + url); }
-void FakeHost::EnsureSkinEngine() { journal_.push_back("ensure engine"); }
+void FakeHost::OpenLink(const std::string& url) {
+  journal_.push_back("link " + url);
+}
+void FakeHost::EnsureSkinEngine() {
+  journal_.push_back("ensure engine");
+}
 std::vector<std::uint8_t> FakeHost::SkinData(int number) {
   return {'.', 'S', 'H', 'E', static_cast<std::uint8_t>(number)};
 }
@@ -106,10 +122,8 @@ void FakeHost::AttachSkin(const std::uint8_t* data, std::size_t length) {
 }
 
 Rig::Rig(const Edition& edition)
-    : window(edition, journal),
-      keys(journal),
-      settings(journal),
-      host(journal),
-      keypad{edition, window, keys, settings, host, values} {}
+    : window(edition, journal), keys(journal), settings(journal), host(journal), keypad{edition, window,
+                                                                                        keys,    settings,
+                                                                                        host,    values} {}
 
 }  // namespace keypad::testing

@@ -2,10 +2,10 @@
 // journal, so a test can check the order of keys, sounds, waits and window changes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
-#include <functional>
 
 #include "app/keypad.h"
 
@@ -84,7 +84,7 @@ class FakeHost : public Host {
   void AttachSkin(const std::uint8_t* data, std::size_t length) override;
 
   // Run inside a wait or a message box, as the user acting meanwhile.
-  std::function<void(int)> during_wait;       // gets the number of the wait (0-based)
+  std::function<void(int)> during_wait;  // gets the number of the wait (0-based)
   std::function<void()> during_message;
   // What the editor returns: nullopt-like flag plus texts the user typed.
   std::function<bool(EditorTexts&)> editor;
