@@ -12,6 +12,7 @@ set(E2E_ENV "KEYPAD_BUILD_DIR=${E2E_BUILD_DIR};KEYPAD_WIN_DIR=${KEYPAD_WIN_DIR}"
 set(E2E_SCENARIOS
     "window|window"
     "window-800x600|window --desktop 800x600"
+    "window-en-us|window --locale en_US.UTF-8"
     "keys|keys"
     "pointer|pointer"
     "pointer-move-areas|pointer-move-areas"
