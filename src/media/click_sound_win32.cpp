@@ -12,6 +12,7 @@
 
 #include "media/click_wave.h"
 #include "media/resource_ids.h"
+#include "media/resources_win32.h"
 
 namespace keypad {
 namespace {
@@ -180,12 +181,8 @@ void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
 }
 
 void PlayClickResource() {
-  HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_CLICK_WAV), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
-  if (!found) return;
-  const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
-  if (!bytes) return;
-  PlayWaveAsync(bytes, SizeofResource(module, found));
+  const ResourceSpan wave = FindResourceBytes(IDR_CLICK_WAV);
+  if (wave.data) PlayWaveAsync(wave.data, wave.size);
 }
 
 WavePlayingCounts WavePlayingCountsSoFar() {

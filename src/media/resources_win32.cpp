@@ -4,14 +4,18 @@
 
 namespace keypad {
 
-std::vector<std::uint8_t> ResourceBytes(int id) {
+ResourceSpan FindResourceBytes(int id) {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
   if (!found) return {};
-  HGLOBAL loaded = LoadResource(module, found);
-  const auto* data = static_cast<const std::uint8_t*>(LockResource(loaded));
+  const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
   if (!data) return {};
-  return std::vector<std::uint8_t>(data, data + SizeofResource(module, found));
+  return {data, SizeofResource(module, found)};
+}
+
+std::vector<std::uint8_t> ResourceBytes(int id) {
+  const ResourceSpan span = FindResourceBytes(id);
+  return std::vector<std::uint8_t>(span.data, span.data + span.size);
 }
 
 }  // namespace keypad
