@@ -8,6 +8,15 @@ add_compile_options(-fexec-charset=GBK -municode -DUNICODE -D_UNICODE -DWIN32_LE
 set(ASSETS ${CMAKE_BINARY_DIR}/assets)
 file(MAKE_DIRECTORY ${ASSETS}/skins)
 
+# The manifest names the processor the program is built for: Windows refuses
+# to start an exe whose manifest names another one (Wine does not check).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KEYPAD_MANIFEST_ARCH amd64)
+else()
+  set(KEYPAD_MANIFEST_ARCH x86)
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/src/app/keypad.manifest.in ${ASSETS}/keypad.manifest @ONLY)
+
 if(KEYPAD_HOST_TOOLS)
   set(TOOL_DIR ${KEYPAD_HOST_TOOLS})
   set(TOOL_DEPS)
@@ -59,7 +68,7 @@ function(keypad_program name edition_source)
   target_link_libraries(${name} PRIVATE ${static_link} -municode comctl32 winmm shell32 gdi32 user32)
   add_dependencies(${name} assets skin_engine)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
-    "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${CMAKE_SOURCE_DIR}/src/app/keypad.manifest")
+    "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${ASSETS}/keypad.manifest")
 endfunction()
 
 keypad_program(keypad this_build_standard.cpp)

@@ -8,6 +8,8 @@
 // it found into a shared memory block the driver reads afterwards.
 #include "probe_hook.h"
 
+#include "gdi_objects.h"
+
 #include <windows.h>
 
 namespace {
@@ -30,20 +32,6 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM lparam) {
   out.is_stock_gui_font = font == GetStockObject(DEFAULT_GUI_FONT);
   out.readable = font && GetObjectW(font, sizeof out.font, &out.font) == sizeof out.font;
   return TRUE;
-}
-
-// GetGuiResources answers 0 under Wine; there the process's GDI handle table
-// (PEB->GdiSharedHandleTable: 24-byte entries, byte 14 the object type, 0 for
-// a free slot) counts them.
-int GdiObjects() {
-  int n = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
-  if (n > 0) return n;
-  const BYTE* peb;
-  asm("movl %%fs:0x30, %0" : "=r"(peb));  // the 32-bit PEB (GCC misreads NtCurrentTeb as out of bounds)
-  const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
-  if (table == nullptr) return -1;
-  for (int i = 0; i < 0x10000; ++i) n += table[i * 24 + 14] != 0;
-  return n;
 }
 
 BOOL CALLBACK FindIcon(HWND child, LPARAM lparam) {
@@ -74,7 +62,7 @@ void WriteReport(HWND window) {
   if (report) {
     report->count = 0;
     report->ex_style = GetWindowLongW(window, GWL_EXSTYLE);
-    report->gdi_objects = GdiObjects();
+    report->gdi_objects = gdi_objects::Count();
     report->system_icon = SystemIconOf(window);
     Collect collect{report};
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&collect));

@@ -13,7 +13,7 @@
 //       For screenshots.
 //
 // Windows use common controls 6 (as the keypad's manifest asks) unless
-// "classic" is given. Under Wine: WINEARCH=win32, LC_ALL=zh_CN.UTF-8, an X
+// "classic" is given. Under Wine: a prefix of its own architecture, LC_ALL=zh_CN.UTF-8, an X
 // display, and `import -window root` for a screenshot.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -23,6 +23,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "gdi_objects.h"
 
 namespace {
 
@@ -166,19 +168,6 @@ int Detach() {
   return g_attach(nullptr, 0, "", 0, 0, 0);
 }
 
-// GetGuiResources answers 0 under Wine; there the process's GDI handle table
-// (PEB->GdiSharedHandleTable, 24-byte entries, byte 14 the object type) counts them.
-int GdiObjects() {
-  int n = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
-  if (n > 0) return n;
-  BYTE* peb;
-  asm("movl %%fs:0x30, %0" : "=r"(peb));  // the 32-bit PEB
-  BYTE* table = *reinterpret_cast<BYTE**>(peb + 0x94);
-  if (table == nullptr) return -1;
-  for (int i = 0; i < 0x10000; ++i) n += table[i * 24 + 14] != 0;
-  return n;
-}
-
 COLORREF PixelOf(HWND hwnd, int x, int y) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   HDC dc = GetDC(hwnd);
@@ -196,7 +185,7 @@ void UseCommonControls6() {
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
       "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"><dependency>"
       "<dependentAssembly><assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" "
-      "version=\"6.0.0.0\" processorArchitecture=\"x86\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>"
+      "version=\"6.0.0.0\" processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\"/>"
       "</dependentAssembly></dependency></assembly>";
   HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written;
@@ -335,7 +324,7 @@ int Check(const std::wstring& folder) {
   Pump();
   DestroyWindow(g_editor);
   Pump();
-  const int gdi_before = GdiObjects();
+  const int gdi_before = gdi_objects::Count();
   int refused = 0;
   for (int i = 0; i < 300; ++i) {
     int rc = i % 3 == 0 ? Attach(skins[(i / 3) % 33]) : i % 3 == 1 ? Detach() : Attach(skins[27]);
@@ -348,7 +337,7 @@ int Check(const std::wstring& folder) {
     Attach(junk);
     Pump();
   }
-  const int gdi_after = GdiObjects();
+  const int gdi_after = gdi_objects::Count();
   printf("     GDI objects before %d, after 300 calls %d\n", gdi_before, gdi_after);
   c.Expect(refused == 0, "300 valid calls succeed");
   c.Expect(gdi_before > 0 && gdi_after <= gdi_before, "300 calls leak no GDI object");
