@@ -20,3 +20,4 @@ endforeach()
 
 add_subdirectory(tests/unit)
 add_subdirectory(tests/e2e)
+add_subdirectory(tests/binaries)

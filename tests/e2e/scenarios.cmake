@@ -1,12 +1,16 @@
-# The end-to-end scenarios under Wine, one ctest test each: e2e.<edition>.<scenario>.
-# They share one X display, so they run one at a time (RESOURCE_LOCK); the
-# fixture prepares the display and the Wine prefix once per ctest run.
-if(NOT KEYPAD_WIN_DIR)
+# The end-to-end scenarios under Wine, one ctest test each:
+# e2e.<arch>.<edition>.<scenario>, where <arch> is the Windows build that runs
+# (win32: the shipped 32-bit programs; win64: the x86-64 build). KEYPAD_E2E_ARCH
+# is the build this machine runs (scripts/arch): every scenario runs with it;
+# where that is win32, the x86-64 build's window and keys scenarios run too, so
+# both builds are exercised wherever they can be. The scenarios share one X
+# display, so they run one at a time (RESOURCE_LOCK); the fixture prepares the
+# display and the Wine prefixes once per ctest run.
+if(NOT KEYPAD_BUILD_DIR OR NOT KEYPAD_E2E_ARCH)
   return()
 endif()
-get_filename_component(E2E_BUILD_DIR ${KEYPAD_WIN_DIR} DIRECTORY)
 set(E2E_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-scenario)
-set(E2E_ENV "KEYPAD_BUILD_DIR=${E2E_BUILD_DIR};KEYPAD_WIN_DIR=${KEYPAD_WIN_DIR}")
+set(E2E_ENV "KEYPAD_BUILD_DIR=${KEYPAD_BUILD_DIR}")
 
 # name, then the driver's scenario and the runner's options
 set(E2E_SCENARIOS
@@ -51,30 +55,42 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
   list(APPEND E2E_EDITIONS compact)
 endif()
 
-add_test(NAME e2e.prepare COMMAND ${E2E_RUNNER} --prepare)
+set(E2E_ARCHES ${KEYPAD_E2E_ARCH})
+if(KEYPAD_E2E_ARCH STREQUAL "win32")
+  list(APPEND E2E_ARCHES win64)
+endif()
+
+add_test(NAME e2e.prepare COMMAND ${E2E_RUNNER} --prepare ${E2E_ARCHES})
 add_test(NAME e2e.cleanup COMMAND ${E2E_RUNNER} --cleanup)
-set_tests_properties(e2e.prepare PROPERTIES FIXTURES_SETUP e2e ENVIRONMENT "${E2E_ENV}" TIMEOUT 120
+set_tests_properties(e2e.prepare PROPERTIES FIXTURES_SETUP e2e ENVIRONMENT "${E2E_ENV}" TIMEOUT 200
                      RESOURCE_LOCK e2e_display)
 set_tests_properties(e2e.cleanup PROPERTIES FIXTURES_CLEANUP e2e ENVIRONMENT "${E2E_ENV}"
                      RESOURCE_LOCK e2e_display)
 
-foreach(edition ${E2E_EDITIONS})
-  foreach(entry ${E2E_SCENARIOS})
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 name)
-    list(GET parts 1 arguments)
-    separate_arguments(arguments UNIX_COMMAND "${arguments}")
-    add_test(NAME e2e.${edition}.${name} COMMAND ${E2E_RUNNER} ${edition} ${arguments})
-    set_tests_properties(e2e.${edition}.${name} PROPERTIES
-                         FIXTURES_REQUIRED e2e RESOURCE_LOCK e2e_display TIMEOUT 200
-                         ENVIRONMENT "${E2E_ENV}" LABELS e2e)
+function(e2e_test name)
+  add_test(NAME ${name} COMMAND ${E2E_RUNNER} ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED e2e RESOURCE_LOCK e2e_display TIMEOUT 200
+                       ENVIRONMENT "${E2E_ENV}" LABELS e2e)
+endfunction()
+
+foreach(arch ${E2E_ARCHES})
+  foreach(edition ${E2E_EDITIONS})
+    foreach(entry ${E2E_SCENARIOS})
+      string(REPLACE "|" ";" parts "${entry}")
+      list(GET parts 0 name)
+      list(GET parts 1 arguments)
+      # The second build of a machine that runs both: its window and keys.
+      if(NOT arch STREQUAL KEYPAD_E2E_ARCH AND NOT name MATCHES "^(window|keys)$")
+        continue()
+      endif()
+      separate_arguments(arguments UNIX_COMMAND "${arguments}")
+      e2e_test(e2e.${arch}.${edition}.${name} --arch ${arch} ${edition} ${arguments})
+    endforeach()
   endforeach()
 endforeach()
 
-# The skin engine alone (skin_demo.exe, no keypad): the same for both builds,
-# so it runs once, e2e.<scenario>.
+# The skin engine alone (skin_demo.exe, no keypad): the same for both editions,
+# so it runs once, e2e.<arch>.<scenario>.
 foreach(name skin-engine skin-engine-classic)
-  add_test(NAME e2e.${name} COMMAND ${E2E_RUNNER} standard ${name})
-  set_tests_properties(e2e.${name} PROPERTIES FIXTURES_REQUIRED e2e RESOURCE_LOCK e2e_display TIMEOUT 200
-                       ENVIRONMENT "${E2E_ENV}" LABELS e2e)
+  e2e_test(e2e.${KEYPAD_E2E_ARCH}.${name} --arch ${KEYPAD_E2E_ARCH} standard ${name})
 endforeach()
