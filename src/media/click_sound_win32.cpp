@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "media/click_playing.h"
 #include "media/click_wave.h"
 #include "media/resource_ids.h"
 #include "media/resources_win32.h"
@@ -20,10 +21,6 @@ namespace {
 // Larger blocks are not needed: the click fits in one. Longer sounds are cut
 // into blocks of whole frames no larger than this.
 constexpr std::size_t kMaxBlockBytes = 15360;
-// How often the worker looks at the block count besides being woken.
-constexpr DWORD kPollMs = 20;
-// How long past its own length a playing may take before its device is reset.
-constexpr DWORD kStallMs = 2000;
 
 LONG g_device_opens = 0;
 LONG g_blocks_done = 0;
@@ -31,9 +28,15 @@ LONG g_device_closes = 0;
 LONG g_finished = 0;
 LONG g_open_now = 0;
 LONG g_most_at_once = 0;
+LONG g_abandoned = 0;
+
+// Every playing from the click that starts it to the end of its worker,
+// shared by all clicks of the process.
+PlayingLimit g_limit(kMostPlayingsAtOnce);
 
 // Everything one playing owns. Created on the calling thread, handed to its
-// worker, freed by the worker when the device is closed.
+// worker, freed by the worker when the device is closed (and never, if the
+// device is abandoned with the blocks and this playing's address).
 struct Playing {
   std::unique_ptr<std::uint8_t[]> format;  // a WAVEFORMATEX and its extra bytes
   HWAVEOUT device = nullptr;
@@ -83,19 +86,26 @@ void CALLBACK OnDeviceEvent(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PT
   }
 }
 
-void WaitForBlocks(Playing& p, std::size_t written) {
-  const DWORD start = GetTickCount();
-  bool reset = false;
-  while (static_cast<std::size_t>(InterlockedCompareExchange(&p.blocks_done, 0, 0)) < written) {
-    if (WaitForSingleObject(p.block_done, kPollMs) == WAIT_TIMEOUT && !reset &&
-        GetTickCount() - start > p.length_ms + kStallMs) {
-      // A stalled device would hold this thread and its buffer for ever; a
-      // reset hands every block back as done.
-      waveOutReset(p.device);
-      reset = true;
-    }
+// One playing's device for FinishPlaying.
+class OpenDevice : public PlayingDevice {
+ public:
+  OpenDevice(Playing& p, std::size_t written) : p_(p), written_(written) {}
+  std::size_t BlocksDone() override {
+    return static_cast<std::size_t>(InterlockedCompareExchange(&p_.blocks_done, 0, 0));
   }
-}
+  void WaitForBlock(std::uint32_t ms) override { WaitForSingleObject(p_.block_done, ms); }
+  std::uint32_t NowMs() override { return GetTickCount(); }
+  void Reset() override { waveOutReset(p_.device); }
+  bool ReleaseAndClose() override {
+    for (std::size_t i = 0; i < written_; ++i)
+      waveOutUnprepareHeader(p_.device, &p_.headers[i], sizeof(WAVEHDR));
+    return waveOutClose(p_.device) != WAVERR_STILLPLAYING;
+  }
+
+ private:
+  Playing& p_;
+  const std::size_t written_;
+};
 
 // The device is opened here rather than by the caller: opening can take tens of
 // milliseconds (longer while an audio endpoint wakes up or hangs), and the
@@ -105,6 +115,7 @@ DWORD WINAPI PlayOnWorker(void* argument) {
   if (waveOutOpen(&p->device, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(p->format.get()),
                   reinterpret_cast<DWORD_PTR>(&OnDeviceEvent), reinterpret_cast<DWORD_PTR>(p.get()),
                   CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+    g_limit.Ended();
     return 0;  // no device for this format: silent
   }
   NoteOpened();
@@ -118,16 +129,21 @@ DWORD WINAPI PlayOnWorker(void* argument) {
     }
     ++written;
   }
-  WaitForBlocks(*p, written);
-  for (std::size_t i = 0; i < written; ++i)
-    waveOutUnprepareHeader(p->device, &p->headers[i], sizeof(WAVEHDR));
-  if (waveOutClose(p->device) == WAVERR_STILLPLAYING) {
-    waveOutReset(p->device);
-    waveOutClose(p->device);
-  }
+  OpenDevice device(*p, written);
+  const PlayingEnd end = FinishPlaying(device, written, p->length_ms);
   InterlockedDecrement(&g_open_now);
+  if (end == PlayingEnd::kAbandoned) {
+    // The device may still write to the blocks and call back with this
+    // playing: it stays allocated for good, and keeps its place in the limit
+    // so that a device that swallows playings cannot cost more than a few.
+    p.release();
+    InterlockedIncrement(&g_abandoned);
+    g_limit.Abandoned();
+    return 0;
+  }
   p.reset();
   InterlockedIncrement(&g_finished);
+  g_limit.Ended();
   return 0;
 }
 
@@ -153,6 +169,15 @@ void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
   const std::size_t sample_bytes = view.sample_bytes - view.sample_bytes % view.block_align;
   if (block_bytes == 0 || sample_bytes == 0) return;
   if (waveOutGetNumDevs() < 1) return;
+  // Beyond the limit the click is silent; the key it goes with is already out.
+  if (!g_limit.TryStart()) return;
+  // Until the worker owns the playing, every way out gives the place back.
+  struct Place {
+    bool handed_over = false;
+    ~Place() {
+      if (!handed_over) g_limit.Ended();
+    }
+  } place;
 
   std::unique_ptr<Playing> p(new (std::nothrow) Playing);
   if (!p) return;
@@ -176,7 +201,8 @@ void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
   HANDLE worker =
       CreateThread(nullptr, 64 * 1024, &PlayOnWorker, p.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!worker) return;
-  p.release();  // the worker owns it now
+  p.release();  // the worker owns it now, and its place in the limit
+  place.handed_over = true;
   CloseHandle(worker);
 }
 
@@ -186,9 +212,13 @@ void PlayClickResource() {
 }
 
 WavePlayingCounts WavePlayingCountsSoFar() {
-  return {InterlockedCompareExchange(&g_device_opens, 0, 0), InterlockedCompareExchange(&g_blocks_done, 0, 0),
-          InterlockedCompareExchange(&g_device_closes, 0, 0), InterlockedCompareExchange(&g_finished, 0, 0),
-          InterlockedCompareExchange(&g_most_at_once, 0, 0)};
+  return {InterlockedCompareExchange(&g_device_opens, 0, 0),
+          InterlockedCompareExchange(&g_blocks_done, 0, 0),
+          InterlockedCompareExchange(&g_device_closes, 0, 0),
+          InterlockedCompareExchange(&g_finished, 0, 0),
+          InterlockedCompareExchange(&g_most_at_once, 0, 0),
+          InterlockedCompareExchange(&g_abandoned, 0, 0),
+          g_limit.refused()};
 }
 
 }  // namespace keypad

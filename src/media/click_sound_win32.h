@@ -10,7 +10,10 @@ namespace keypad {
 
 // Starts one playing of the click embedded as RCDATA IDR_CLICK_WAV and returns
 // at once. Silent, leaving no thread behind, when the resource is not a usable
-// wave file, there is no wave-output device or the device refuses the format.
+// wave file, there is no wave-output device or the device refuses the format,
+// and when kMostPlayingsAtOnce playings are alive already. A playing whose
+// device will not hand its blocks back ends its thread all the same, a few
+// seconds after its sound's length (see FinishPlaying).
 void PlayClickResource();
 
 // The same for any wave file in memory; its samples are copied before this
@@ -24,6 +27,8 @@ struct WavePlayingCounts {
   long device_closes;  // WOM_CLOSE callbacks
   long finished;       // playings whose worker has closed its device, freed its buffer and ended
   long most_at_once;   // the largest number of playings open at the same time
+  long abandoned;      // playings that gave up a device still holding their blocks
+  long refused;        // clicks left silent because the limit was reached
 };
 WavePlayingCounts WavePlayingCountsSoFar();
 
