@@ -336,44 +336,12 @@ class CpuMeter {
   // Finds the process; false (and `why`) when its time cannot be read.
   bool Attach(const probe::Process& process, std::string* why) {
     process_ = process;
-    if (!UnderWine()) {
+    if (!probe::UnderWine()) {
       linux_pid_.clear();
       return true;
     }
-    wchar_t prefix[MAX_PATH * 4];
-    DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH * 4);
-    if (n == 0 || n >= MAX_PATH * 4) {
-      *why = "WINEPREFIX is not in the environment";
-      return false;
-    }
-    const std::string want = "WINEPREFIX=" + probe::Utf8(std::wstring(prefix, n));
-    std::vector<std::wstring> found;
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
-    if (search == INVALID_HANDLE_VALUE) {
-      *why = "Z:\\proc cannot be listed";
-      return false;
-    }
-    do {
-      std::wstring pid = entry.cFileName;
-      if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
-      std::string stat, environment;
-      if (!ReadBytes(L"Z:\\proc\\" + pid + L"\\stat", &stat)) continue;
-      if (stat.find("(keypad.exe)") == std::string::npos) continue;
-      if (!ReadBytes(L"Z:\\proc\\" + pid + L"\\environ", &environment)) continue;
-      // Whole NUL-delimited entries only.
-      const std::string nul(1, '\0');
-      if ((nul + environment + nul).find(nul + want + nul) == std::string::npos) continue;
-      found.push_back(pid);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    if (found.size() != 1) {
-      *why =
-          Format("%u Linux processes named keypad.exe in this prefix", static_cast<unsigned>(found.size()));
-      return false;
-    }
-    linux_pid_ = found[0];
-    return true;
+    linux_pid_ = probe::LinuxPidOf("keypad.exe", why);
+    return !linux_pid_.empty();
   }
 
   // CPU time used so far, in milliseconds; negative if unreadable.
@@ -408,10 +376,6 @@ class CpuMeter {
   }
 
  private:
-  static bool UnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-  }
   probe::Process process_;
   std::wstring linux_pid_;
 };

@@ -417,6 +417,61 @@ std::string AskHost(const std::string& request, DWORD ms) {
   return reply;
 }
 
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bytes->clear();
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes->append(buffer, got);
+  CloseHandle(file);
+  return true;
+}
+
+std::wstring LinuxPidOf(const std::string& exe_name, std::string* why) {
+  // By its name, and by the Wine prefix in its environment, which is ours.
+  wchar_t prefix[MAX_PATH * 4];
+  DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH * 4);
+  if (n == 0 || n >= MAX_PATH * 4) {
+    *why = "WINEPREFIX is not in the environment";
+    return L"";
+  }
+  const std::string want = "WINEPREFIX=" + Utf8(std::wstring(prefix, n));
+  std::vector<std::wstring> found;
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+  if (search == INVALID_HANDLE_VALUE) {
+    *why = "Z:\\proc cannot be listed";
+    return L"";
+  }
+  do {
+    std::wstring pid = entry.cFileName;
+    if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+    std::string stat, environment;
+    if (!ReadWholeFile(L"Z:\\proc\\" + pid + L"\\stat", &stat)) continue;
+    // The kernel keeps the first 15 bytes of a name.
+    if (stat.find("(" + exe_name.substr(0, 15) + ")") == std::string::npos) continue;
+    if (!ReadWholeFile(L"Z:\\proc\\" + pid + L"\\environ", &environment)) continue;
+    // Whole NUL-delimited entries only.
+    const std::string nul(1, '\0');
+    if ((nul + environment + nul).find(nul + want + nul) == std::string::npos) continue;
+    found.push_back(pid);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  if (found.size() != 1) {
+    *why = std::to_string(found.size()) + " Linux processes named " + exe_name + " in this prefix";
+    return L"";
+  }
+  return found[0];
+}
+
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;

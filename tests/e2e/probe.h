@@ -57,6 +57,17 @@ void Kill(Process& process);
 std::wstring FolderOfThisExe();
 
 int ThreadCount(DWORD process_id);
+
+// ---- the Linux side, under Wine ----------------------------------------------
+
+bool UnderWine();
+// The whole of a small file; /proc files report no size, so it reads to the end.
+bool ReadWholeFile(const std::wstring& path, std::string* bytes);
+// The Linux process id of the one process named `exe_name` ("keypad.exe") that
+// runs in this driver's Wine prefix, found through Z:\proc (the wineserver
+// opens files for us, so /proc is readable there). Empty, and `why`, if there
+// is not exactly one.
+std::wstring LinuxPidOf(const std::string& exe_name, std::string* why);
 std::vector<std::wstring> ModuleNames(DWORD process_id);  // lower case
 
 // ---- windows --------------------------------------------------------------

@@ -29,6 +29,7 @@ set(E2E_SCENARIOS
     "settings-read-only|settings-read-only"
     "sound|sound"
     "sound-off|sound-off"
+    "clicks-null-device|clicks-null-device"
     "code-editor|code-editor"
     "code-editor-cancel|code-editor-cancel"
     "code-editor-empty-name|code-editor-empty-name"

@@ -1,0 +1,178 @@
+// The click sound under ALSA's null device, the audio device of every
+// scenario without an audio server of its own: it does not play in real time,
+// and it cannot be trusted to hand its blocks back. However long the keypad is
+// clicked, its playings must stay few and end, its threads and memory stay
+// flat, and every key must still go out, in order.
+#include <windows.h>
+// psapi.h needs windows.h first.
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace {
+
+using e2e::Checked;
+using e2e::Click;
+using e2e::Run;
+
+// What the keypad costs the system at one moment.
+struct Footprint {
+  bool ok = false;
+  int threads = 0;            // Windows threads, as Toolhelp lists them
+  double working_set_mb = 0;  // resident
+  double private_mb = 0;      // resident and the process's own: no mapped files
+};
+
+// Under Wine another process's private bytes read as 0, so they come from the
+// Linux side (RssAnon in /proc/<pid>/status); the working set Wine reports is
+// the Linux resident size.
+double StatusMb(const std::string& status, const char* field) {
+  const std::string key = std::string("\n") + field + ":";
+  const size_t at = status.find(key);
+  return at == std::string::npos ? -1 : std::strtod(status.c_str() + at + key.size(), nullptr) / 1024.0;
+}
+
+Footprint Measure(const probe::Process& keypad, const std::wstring& linux_pid) {
+  Footprint f;
+  f.threads = probe::ThreadCount(keypad.id);
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(keypad.handle, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters)) {
+    return f;
+  }
+  f.working_set_mb = counters.WorkingSetSize / (1024.0 * 1024.0);
+  f.private_mb = counters.PrivateUsage / (1024.0 * 1024.0);
+  if (!linux_pid.empty()) {
+    std::string status;
+    f.private_mb = probe::ReadWholeFile(L"Z:\\proc\\" + linux_pid + L"\\status", &status)
+                       ? StatusMb("\n" + status, "RssAnon")
+                       : -1;
+  }
+  f.ok = f.threads > 0 && f.working_set_mb > 0 && f.private_mb > 0;
+  return f;
+}
+
+std::string Text(const Footprint& f) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%d threads, working set %.1f MB, private %.1f MB", f.threads,
+                f.working_set_mb, f.private_mb);
+  return f.ok ? buffer : std::string("unreadable (") + buffer + ")";
+}
+
+// Waits until the playings started so far have ended: the thread count back
+// at `threads` or below, for at most `ms`.
+Footprint Settled(const probe::Process& keypad, const std::wstring& linux_pid, int threads, DWORD ms) {
+  probe::WaitUntil([&] { return probe::ThreadCount(keypad.id) <= threads; }, ms);
+  Sleep(300);  // let the freed memory show
+  return Measure(keypad, linux_pid);
+}
+
+// Every event of a '7' clicked `clicks` times, in order: press, release, ...
+bool AllSevens(const std::vector<probe::KeyEvent>& seen, size_t clicks, std::string* why) {
+  if (seen.size() != 2 * clicks) {
+    *why = std::to_string(seen.size()) + " events for " + std::to_string(clicks) + " clicks";
+    return false;
+  }
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const bool want_up = i % 2 == 1;
+    if (seen[i].vk != '7' || seen[i].up() != want_up) {
+      *why = "event " + std::to_string(i) + ": " + probe::Describe({seen[i]});
+      return false;
+    }
+  }
+  return true;
+}
+
+// The number of playings the keypad keeps alive at once, and how long a
+// playing on a stalled device may live: its own length (115 ms), the wait
+// before the reset, and the grace after it (about 2.7 s together). The
+// settling waits below give it more than twice that.
+constexpr int kPlayingsAtOnce = 8;
+// Threads one playing brings: its worker, and the one Wine's audio driver runs
+// for each open stream.
+constexpr int kThreadsPerPlaying = 2;
+constexpr DWORD kSettleMs = 8000;
+constexpr size_t kClicks = 1000;
+// Headroom over the settled start for threads: Wine starts a few of its own
+// for the audio device on first use and may keep them.
+constexpr int kThreadSlack = 3;
+// Memory: a leak of a playing's thread and stack (what a stuck playing holds,
+// about 1 MB) would add about 1 GB over 1,000 clicks, and even a leaked
+// buffer of the click's 2.5 kB would add 2.5 MB. 8 MB leaves room for the
+// heap's and Wine's own growth while catching any per-click leak above
+// 8 kB.
+constexpr double kMemorySlackMb = 8;
+
+void ScenarioClicksNullDevice(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!e2e::StartTarget(run) || !e2e::StartKeypad(run) || !e2e::FocusTarget(run)) return;
+  c.Expect(Checked(run.Control("选择框1")), "the sound is on at the first start");
+  HWND seven = run.Control("按钮9");
+  std::string why;
+  const std::string exe_name = probe::Utf8(run.exe.substr(run.exe.find_last_of(L"\\/") + 1));
+  const std::wstring linux_pid = probe::UnderWine() ? probe::LinuxPidOf(exe_name, &why) : L"";
+  c.Expect(!probe::UnderWine() || !linux_pid.empty(), "the keypad's Linux process is found", why);
+
+  // A first round opens the device and starts whatever threads Wine keeps for
+  // it; what the keypad holds once those playings ended is the start line.
+  const Footprint fresh = Measure(run.keypad, linux_pid);
+  c.Note("after start-up: " + Text(fresh));
+  for (int i = 0; i < 5; ++i) Click(seven);
+  Footprint base = Settled(run.keypad, linux_pid, fresh.threads + kThreadSlack, kSettleMs);
+  c.Expect(base.ok, "the keypad's threads and memory can be read", Text(base));
+  c.Note("after the first clicks: " + Text(base));
+  c.Expect(base.threads <= fresh.threads + kThreadSlack, "the first playings end",
+           Text(base) + " against " + Text(fresh));
+
+  recorder.Clear();
+  int most_threads = 0;
+  for (size_t i = 0; i < kClicks; ++i) {
+    Click(seven);
+    if (i % 25 == 0) {
+      const int threads = probe::ThreadCount(run.keypad.id);
+      if (threads > most_threads) most_threads = threads;
+    }
+  }
+  std::vector<probe::KeyEvent> seen = recorder.WaitFor(2 * kClicks, 10000, 200);
+  c.Expect(AllSevens(seen, kClicks, &why),
+           std::to_string(kClicks) + " clicks: every press and release of 7 arrives, in order", why);
+  c.Note("most threads while clicking: " + std::to_string(most_threads));
+  c.Expect(most_threads <= base.threads + kThreadsPerPlaying * kPlayingsAtOnce + kThreadSlack,
+           "no more than " + std::to_string(kPlayingsAtOnce) + " playings alive at once",
+           std::to_string(most_threads) + " threads, " + std::to_string(base.threads) + " at the start");
+
+  const Footprint after = Settled(run.keypad, linux_pid, base.threads, kSettleMs);
+  c.Note("after " + std::to_string(kClicks) + " clicks: " + Text(after));
+  c.Expect(after.ok && after.threads <= base.threads, "every playing has ended: the thread count is back",
+           Text(after) + " against " + Text(base));
+  c.Expect(after.ok && after.working_set_mb <= base.working_set_mb + kMemorySlackMb,
+           "the working set stays flat (within 8 MB)", Text(after) + " against " + Text(base));
+  c.Expect(after.ok && after.private_mb <= base.private_mb + kMemorySlackMb,
+           "the private bytes stay flat (within 8 MB)", Text(after) + " against " + Text(base));
+
+  // Still a working keypad: a key types, and closing ends it cleanly even with
+  // a device that was given up on.
+  e2e::ExpectKeyWorks(run, recorder, "after the clicks");
+  e2e::ExpectClosesCleanly(run);
+  recorder.Stop();
+}
+
+const std::vector<e2e::Scenario>& SoundScenarios() {
+  static const std::vector<e2e::Scenario> list = {
+      {"clicks-null-device", ScenarioClicksNullDevice,
+       "1,000 clicks with the sound on under ALSA's null device: few playings, flat threads and memory"},
+  };
+  return list;
+}
+
+[[maybe_unused]] const bool kAdded = e2e::AddScenarios(SoundScenarios());
+
+}  // namespace
