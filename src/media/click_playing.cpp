@@ -53,8 +53,10 @@ PlayingEnd FinishPlaying(PlayingDevice& device, std::size_t written, std::uint32
 }
 
 bool PlayingLimit::TryStart() {
+  // A playing that abandoned its device counts twice until it has gone: once
+  // as alive, once for what it left. That errs only on the side of silence.
   int alive = alive_.load();
-  while (alive < most_) {
+  while (alive + abandoned_.load() < most_) {
     if (alive_.compare_exchange_weak(alive, alive + 1)) return true;
   }
   refused_.fetch_add(1);

@@ -58,7 +58,8 @@ enum class PlayingEnd {
 PlayingEnd FinishPlaying(PlayingDevice& device, std::size_t written, std::uint32_t length_ms);
 
 // The playings alive at once, shared by every click of the process. A playing
-// that abandoned its device keeps its place for good: what it left behind
+// counts from the click that starts it until its worker thread has gone. One
+// that abandoned its device also takes a place for good: what it left behind
 // stays allocated, so a device that swallows every playing ends up silenced
 // after kMostPlayingsAtOnce of them instead of costing memory with each click.
 class PlayingLimit {
@@ -66,9 +67,9 @@ class PlayingLimit {
   explicit PlayingLimit(int most) : most_(most) {}
   // Takes a place for a new playing; false at the limit (that click is silent).
   bool TryStart();
-  // A playing that ended without keeping anything: its place is free again.
+  // A playing that started has gone: its own place is free again.
   void Ended();
-  // A playing that abandoned its device: its place stays taken.
+  // A playing abandoned its device: one place fewer for good. It still ends.
   void Abandoned();
 
   int alive() const { return alive_.load(); }

@@ -30,9 +30,28 @@ LONG g_open_now = 0;
 LONG g_most_at_once = 0;
 LONG g_abandoned = 0;
 
-// Every playing from the click that starts it to the end of its worker,
-// shared by all clicks of the process.
+// Every playing from the click that starts it until its worker thread has
+// gone, shared by all clicks of the process.
 PlayingLimit g_limit(kMostPlayingsAtOnce);
+// The workers not yet seen to have gone, by their handles. A place is given
+// back when the thread has really ended, not when it is about to: a thread
+// takes a while to wind down, and quick clicks would otherwise pile up
+// threads on their way out beyond the limit. Touched by the interface thread
+// alone (PlayWaveAsync).
+HANDLE g_workers[kMostPlayingsAtOnce];
+int g_worker_count = 0;
+
+void ReapEndedWorkers() {
+  for (int i = 0; i < g_worker_count;) {
+    if (WaitForSingleObject(g_workers[i], 0) == WAIT_OBJECT_0) {
+      CloseHandle(g_workers[i]);
+      g_workers[i] = g_workers[--g_worker_count];
+      g_limit.Ended();
+    } else {
+      ++i;
+    }
+  }
+}
 
 // Everything one playing owns. Created on the calling thread, handed to its
 // worker, freed by the worker when the device is closed (and never, if the
@@ -115,7 +134,6 @@ DWORD WINAPI PlayOnWorker(void* argument) {
   if (waveOutOpen(&p->device, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(p->format.get()),
                   reinterpret_cast<DWORD_PTR>(&OnDeviceEvent), reinterpret_cast<DWORD_PTR>(p.get()),
                   CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
-    g_limit.Ended();
     return 0;  // no device for this format: silent
   }
   NoteOpened();
@@ -143,7 +161,6 @@ DWORD WINAPI PlayOnWorker(void* argument) {
   }
   p.reset();
   InterlockedIncrement(&g_finished);
-  g_limit.Ended();
   return 0;
 }
 
@@ -170,6 +187,7 @@ void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
   if (block_bytes == 0 || sample_bytes == 0) return;
   if (waveOutGetNumDevs() < 1) return;
   // Beyond the limit the click is silent; the key it goes with is already out.
+  ReapEndedWorkers();
   if (!g_limit.TryStart()) return;
   // Until the worker owns the playing, every way out gives the place back.
   struct Place {
@@ -201,9 +219,10 @@ void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
   HANDLE worker =
       CreateThread(nullptr, 64 * 1024, &PlayOnWorker, p.get(), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   if (!worker) return;
-  p.release();  // the worker owns it now, and its place in the limit
+  p.release();  // the worker owns it now
+  // Each worker listed holds a place, and there are no more places than slots.
+  g_workers[g_worker_count++] = worker;
   place.handed_over = true;
-  CloseHandle(worker);
 }
 
 void PlayClickResource() {

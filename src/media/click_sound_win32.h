@@ -17,7 +17,8 @@ namespace keypad {
 void PlayClickResource();
 
 // The same for any wave file in memory; its samples are copied before this
-// returns, so the bytes need not outlive the call.
+// returns, so the bytes need not outlive the call. Called from the interface
+// thread alone.
 void PlayWaveAsync(const std::uint8_t* wave, std::size_t size);
 
 // Running totals since the process started, for tests and diagnostics.

@@ -168,7 +168,7 @@ TEST(FinishPlaying, ALongSoundIsNotTakenForAStalledOne) {
 }
 
 TEST(PlayingLimit, KeepsAtMostTheLimitAliveAndAbandonedPlacesForGood) {
-  // Every playing that starts ends in exactly one of Ended or Abandoned.
+  // Every playing that starts ends; one that abandoned its device says so first.
   PlayingLimit limit(3);
   EXPECT_TRUE(limit.TryStart());
   EXPECT_TRUE(limit.TryStart());
@@ -180,19 +180,33 @@ TEST(PlayingLimit, KeepsAtMostTheLimitAliveAndAbandonedPlacesForGood) {
   EXPECT_TRUE(limit.TryStart()) << "a place freed by a playing that ended";
   EXPECT_FALSE(limit.TryStart());
 
-  // Two of the three abandon their devices, the third ends: one place is
-  // free again, and once that one's playing abandons its device too the
-  // sound stays silent.
-  limit.Abandoned();
+  // Two of the three abandon their devices, and all three end: one place is
+  // left, and once that one's playing abandons its device too the sound
+  // stays silent.
   limit.Abandoned();
   limit.Ended();
-  EXPECT_EQ(limit.alive(), 2);
-  EXPECT_TRUE(limit.TryStart());
   limit.Abandoned();
+  limit.Ended();
+  limit.Ended();
+  EXPECT_EQ(limit.alive(), 0);
+  EXPECT_TRUE(limit.TryStart());
+  EXPECT_FALSE(limit.TryStart());
+  limit.Abandoned();
+  limit.Ended();
   EXPECT_EQ(limit.abandoned(), 3);
-  EXPECT_EQ(limit.alive(), 3);
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(limit.TryStart());
-  EXPECT_EQ(limit.refused(), 2 + 5);
+  EXPECT_EQ(limit.refused(), 3 + 5);
+}
+
+TEST(PlayingLimit, AnAbandoningPlayingHoldsBothPlacesUntilItHasGone) {
+  PlayingLimit limit(3);
+  EXPECT_TRUE(limit.TryStart());
+  EXPECT_TRUE(limit.TryStart());
+  limit.Abandoned();  // the first gives up its device but has not gone yet
+  EXPECT_FALSE(limit.TryStart());
+  limit.Ended();
+  EXPECT_TRUE(limit.TryStart());
+  EXPECT_FALSE(limit.TryStart());
 }
 
 }  // namespace
