@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace skin_engine {
 namespace {
@@ -37,14 +38,31 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
+// A pixel edge cut to 0..limit before it becomes an int: an edge far off the
+// canvas has no int of its own.
+int EdgeOnCanvas(double edge, int limit) {
+  if (edge <= 0) return 0;
+  if (edge >= limit) return limit;
+  return static_cast<int>(edge);
+}
+
 // The pixel columns and rows a shape between these edges can touch, cut to the canvas.
 Rect Touched(const Canvas& canvas, double left, double top, double right, double bottom) {
   Rect r;
-  r.left = std::max(0, static_cast<int>(std::floor(left)));
-  r.top = std::max(0, static_cast<int>(std::floor(top)));
-  r.right = std::min(canvas.width, static_cast<int>(std::ceil(right)));
-  r.bottom = std::min(canvas.height, static_cast<int>(std::ceil(bottom)));
+  r.left = EdgeOnCanvas(std::floor(left), canvas.width);
+  r.top = EdgeOnCanvas(std::floor(top), canvas.height);
+  r.right = EdgeOnCanvas(std::ceil(right), canvas.width);
+  r.bottom = EdgeOnCanvas(std::ceil(bottom), canvas.height);
   return r;
+}
+
+// A shape with a size or place that is no finite number has no pixels to
+// cover; its distances would be NaN.
+bool AllFinite(std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
 }
 
 constexpr double kGlossStrength = 0.22;
@@ -73,8 +91,13 @@ void FillCanvas(Canvas& canvas, Colour colour) {
 }
 
 void DrawRoundedBox(Canvas& canvas, const RoundedBox& box) {
+  // An infinite radius or border is cut to the box below; NaN has no size at all.
+  if (!AllFinite({box.left, box.top, box.right, box.bottom}) || std::isnan(box.radius) ||
+      std::isnan(box.border_width)) {
+    return;
+  }
   double w = box.right - box.left, h = box.bottom - box.top;
-  if (!(w > 0 && h > 0)) return;
+  if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return;
   double hx = w / 2, hy = h / 2, cx = box.left + hx, cy = box.top + hy;
   double r = std::clamp(box.radius, 0.0, std::min(hx, hy));
   double bw = std::clamp(box.border_width, 0.0, std::min(hx, hy));
@@ -102,6 +125,7 @@ void DrawRoundedBox(Canvas& canvas, const RoundedBox& box) {
 }
 
 void DrawTick(Canvas& canvas, double left, double top, double size, double thickness, Colour colour) {
+  if (!AllFinite({left, top, size, thickness, left + size, top + size})) return;
   const double ax = left + 0.24 * size, ay = top + 0.53 * size;
   const double bx = left + 0.43 * size, by = top + 0.72 * size;
   const double cx = left + 0.77 * size, cy = top + 0.30 * size;

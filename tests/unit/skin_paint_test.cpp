@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace skin_engine {
@@ -225,6 +226,53 @@ TEST(DrawRoundedBox, ClipsToTheCanvas) {
   DrawRoundedBox(p.canvas, box);
   EXPECT_EQ(p.At(5, 9), kShadowless);  // below the box: untouched
   EXPECT_NE(p.At(5, 1), kShadowless);
+}
+
+TEST(DrawShapes, EdgesBeyondAnyPixelOrNoNumberAtAll) {
+  const double kHuge = 1e300, kInf = HUGE_VAL, kNaN = std::nan("");
+  const Colour kFill(1, 2, 3);
+  struct Case {
+    const char* what;
+    double left, top, right, bottom, radius;
+    bool painted;  // the middle of the 10 x 10 canvas
+  } boxes[] = {
+      {"a box reaching far past both sides", -kHuge, 0, kHuge, 10, 2, true},
+      {"a box far off the canvas", kHuge / 2, 0, kHuge, 10, 2, false},
+      {"an infinite box", -kInf, 0, kInf, 10, 2, false},
+      {"a box with a NaN edge", kNaN, 0, 10, 10, 2, false},
+      {"a box with a NaN radius", 0, 0, 10, 10, kNaN, false},
+      {"a box with an infinite radius", 0, 0, 10, 10, kInf, true},
+  };
+  for (const Case& c : boxes) {
+    SCOPED_TRACE(c.what);
+    Picture p(10, 10);
+    RoundedBox box;
+    box.left = c.left;
+    box.top = c.top;
+    box.right = c.right;
+    box.bottom = c.bottom;
+    box.radius = c.radius;
+    box.fill_top = box.fill_bottom = kFill;
+    DrawRoundedBox(p.canvas, box);
+    EXPECT_EQ(p.At(5, 5) == kFill, c.painted);
+  }
+  const struct Tick {
+    const char* what;
+    double left, top, size, thickness;
+  } ticks[] = {
+      {"a tick larger than any canvas", -kHuge, -kHuge, 3 * kHuge, 2},
+      {"an infinite tick", 0, 0, kInf, 2},
+      {"a tick with a NaN corner", kNaN, 0, 10, 2},
+      {"a tick of NaN thickness", 0, 0, 10, kNaN},
+  };
+  for (const Tick& t : ticks) {
+    SCOPED_TRACE(t.what);
+    Picture p(10, 10);
+    DrawTick(p.canvas, t.left, t.top, t.size, t.thickness, kFill);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) ASSERT_TRUE(p.At(x, y) == kShadowless || p.At(x, y) == kFill);
+    }
+  }
 }
 
 }  // namespace
