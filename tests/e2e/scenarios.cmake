@@ -30,6 +30,7 @@ set(E2E_SCENARIOS
     "sound|sound"
     "sound-off|sound-off"
     "clicks-null-device|clicks-null-device"
+    "clicks-stalled-device|clicks-stalled-device"
     "code-editor|code-editor"
     "code-editor-cancel|code-editor-cancel"
     "code-editor-empty-name|code-editor-empty-name"

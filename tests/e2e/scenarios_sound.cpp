@@ -1,12 +1,18 @@
-// The click sound under ALSA's null device, the audio device of every
-// scenario without an audio server of its own: it does not play in real time,
-// and it cannot be trusted to hand its blocks back. However long the keypad is
-// clicked, its playings must stay few and end, its threads and memory stay
-// flat, and every key must still go out, in order.
+// The click sound on audio devices that do not play in real time. However
+// long the keypad is clicked, its playings must stay few, its threads and
+// memory stay flat, and every key must still go out, in order:
+//  - clicks-null-device: ALSA's null device, the audio device of every
+//    scenario without an audio server of its own. It hands its blocks back
+//    at once, so every playing ends.
+//  - clicks-stalled-device: a device that never finishes (the runner's pipe
+//    that nobody reads). Every call on it waits for good, so the playings
+//    that reached it never end: the limit on playings alive at once is all
+//    that keeps the keypad's size bounded.
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,14 +108,18 @@ constexpr size_t kClicks = 1000;
 // Headroom over the settled start for threads: Wine starts a few of its own
 // for the audio device on first use and may keep them.
 constexpr int kThreadSlack = 3;
-// Memory: a leak of a playing's thread and stack (what a stuck playing holds,
-// about 1 MB) would add about 1 GB over 1,000 clicks, and even a leaked
-// buffer of the click's 2.5 kB would add 2.5 MB. 8 MB leaves room for the
-// heap's and Wine's own growth while catching any per-click leak above
-// 8 kB.
+// Memory: a playing stuck on its device holds its thread, its stack and the
+// driver's stream, about 1 MB, so a leak of them would add about 1 GB over
+// 1,000 clicks; even a leaked buffer of the click's 2.5 kB would add 2.5 MB.
+// Where the playings end, 8 MB leaves room for the heap's and Wine's own
+// growth while catching any per-click leak above 8 kB. Where they cannot end,
+// the eight stuck ones add their own (measured: 12 MB) on top.
 constexpr double kMemorySlackMb = 8;
+constexpr double kStuckPlayingsMb = 16;
 
-void ScenarioClicksNullDevice(Run& run) {
+enum class Device { kNull, kStalled };
+
+void ClicksOn(Run& run, Device device) {
   auto& c = run.checks;
   probe::KeyRecorder recorder;
   if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
@@ -129,8 +139,14 @@ void ScenarioClicksNullDevice(Run& run) {
   Footprint base = Settled(run.keypad, linux_pid, fresh.threads + kThreadSlack, kSettleMs);
   c.Expect(base.ok, "the keypad's threads and memory can be read", Text(base));
   c.Note("after the first clicks: " + Text(base));
-  c.Expect(base.threads <= fresh.threads + kThreadSlack, "the first playings end",
-           Text(base) + " against " + Text(fresh));
+  const bool stalled = device == Device::kStalled;
+  // On the stalled device some of the first playings may be stuck already:
+  // count from a keypad without them.
+  if (!stalled) {
+    c.Expect(base.threads <= fresh.threads + kThreadSlack, "the first playings end",
+             Text(base) + " against " + Text(fresh));
+  }
+  const int start_threads = std::min(base.threads, fresh.threads + kThreadSlack);
 
   recorder.Clear();
   int most_threads = 0;
@@ -145,30 +161,48 @@ void ScenarioClicksNullDevice(Run& run) {
   c.Expect(AllSevens(seen, kClicks, &why),
            std::to_string(kClicks) + " clicks: every press and release of 7 arrives, in order", why);
   c.Note("most threads while clicking: " + std::to_string(most_threads));
-  c.Expect(most_threads <= base.threads + kThreadsPerPlaying * kPlayingsAtOnce + kThreadSlack,
+  const int most_allowed = start_threads + kThreadsPerPlaying * kPlayingsAtOnce + kThreadSlack;
+  c.Expect(most_threads <= most_allowed,
            "no more than " + std::to_string(kPlayingsAtOnce) + " playings alive at once",
-           std::to_string(most_threads) + " threads, " + std::to_string(base.threads) + " at the start");
+           std::to_string(most_threads) + " threads, " + std::to_string(start_threads) + " at the start");
 
-  const Footprint after = Settled(run.keypad, linux_pid, base.threads, kSettleMs);
+  // On the stalled device the playings that reached it stay, but no more of
+  // them than the limit lets live.
+  const int threads_left = stalled ? most_allowed : start_threads;
+  const double memory_slack = kMemorySlackMb + (stalled ? kStuckPlayingsMb : 0);
+  const std::string flat = "(within " + std::to_string(static_cast<int>(memory_slack)) + " MB)";
+  const Footprint after = Settled(run.keypad, linux_pid, threads_left, kSettleMs);
   c.Note("after " + std::to_string(kClicks) + " clicks: " + Text(after));
-  c.Expect(after.ok && after.threads <= base.threads, "every playing has ended: the thread count is back",
+  c.Expect(after.ok && after.threads <= threads_left,
+           stalled ? "the stuck playings are no more than the limit"
+                   : "every playing has ended: the thread count is back",
            Text(after) + " against " + Text(base));
-  c.Expect(after.ok && after.working_set_mb <= base.working_set_mb + kMemorySlackMb,
-           "the working set stays flat (within 8 MB)", Text(after) + " against " + Text(base));
-  c.Expect(after.ok && after.private_mb <= base.private_mb + kMemorySlackMb,
-           "the private bytes stay flat (within 8 MB)", Text(after) + " against " + Text(base));
+  c.Expect(after.ok && after.working_set_mb <= base.working_set_mb + memory_slack,
+           "the working set stays flat " + flat, Text(after) + " against " + Text(base));
+  c.Expect(after.ok && after.private_mb <= base.private_mb + memory_slack,
+           "the private bytes stay flat " + flat, Text(after) + " against " + Text(base));
 
   // Still a working keypad: a key types, and closing ends it cleanly even with
-  // a device that was given up on.
+  // playings stuck on their device.
   e2e::ExpectKeyWorks(run, recorder, "after the clicks");
   e2e::ExpectClosesCleanly(run);
   recorder.Stop();
+}
+
+void ScenarioClicksNullDevice(Run& run) {
+  ClicksOn(run, Device::kNull);
+}
+
+void ScenarioClicksStalledDevice(Run& run) {
+  ClicksOn(run, Device::kStalled);
 }
 
 const std::vector<e2e::Scenario>& SoundScenarios() {
   static const std::vector<e2e::Scenario> list = {
       {"clicks-null-device", ScenarioClicksNullDevice,
        "1,000 clicks with the sound on under ALSA's null device: few playings, flat threads and memory"},
+      {"clicks-stalled-device", ScenarioClicksStalledDevice,
+       "1,000 clicks with the sound on a device that never finishes: the same, stuck playings capped"},
   };
   return list;
 }
