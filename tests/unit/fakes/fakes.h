@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_link.h"
 #include "app/keypad.h"
 #include "app/library_binding.h"
 
@@ -121,6 +122,20 @@ class RecordingLoader : public LibraryLoader {
  private:
   std::vector<std::wstring> loaded_;  // a module is its index + 1
   std::list<std::string> names_;      // the entries found, at addresses that stay put
+  Journal& journal_;
+};
+
+// Journals "desktop shell <url>" and "here <url>".
+class RecordingLinkOpener : public LinkOpener {
+ public:
+  explicit RecordingLinkOpener(Journal& journal) : journal_(journal) {}
+  bool RunningElevated() override { return elevated; }
+  void OpenInDesktopShell(const std::string& url) override { journal_.push_back("desktop shell " + url); }
+  void OpenHere(const std::string& url) override { journal_.push_back("here " + url); }
+
+  bool elevated = true;
+
+ private:
   Journal& journal_;
 };
 
