@@ -51,7 +51,9 @@ list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/skin_table\\.cpp$")
 add_library(skin_engine SHARED ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/SkinH_EL.def)
 set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFFIX ".dll")
 target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine)
-target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at comctl32 gdi32 user32 dwmapi)
+# Only the system's known DLLs and comctl32 (side by side) are imported; DWM is
+# taken from the system folder at run time (tests/binaries/check-build).
+target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at comctl32 gdi32 user32)
 add_custom_command(TARGET skin_engine POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:skin_engine> ${ASSETS}/SkinH_EL.dll)
 # Drives the engine alone, without the keypad: behaviour checks and screenshots
@@ -65,7 +67,10 @@ function(keypad_program name edition_source)
   add_executable(${name} WIN32 ${KEYPAD_PORTABLE_SOURCES} ${KEYPAD_WIN32_SOURCES}
                  ${CMAKE_SOURCE_DIR}/src/editions/${edition_source} ${CMAKE_SOURCE_DIR}/src/app/keypad.rc)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
-  target_link_libraries(${name} PRIVATE ${static_link} -municode comctl32 winmm shell32 gdi32 user32)
+  # No winmm: the click takes it from the system folder at run time.
+  # ole32 and oleaut32 reach the desktop's shell for the help link.
+  target_link_libraries(${name} PRIVATE ${static_link} -municode comctl32 shell32 ole32 oleaut32 uuid advapi32
+                        gdi32 user32)
   add_dependencies(${name} assets skin_engine)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
     "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${ASSETS}/keypad.manifest")

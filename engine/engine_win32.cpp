@@ -135,13 +135,39 @@ WindowState* StateOf(HWND hwnd) {
   return it == g.windows.end() ? nullptr : it->second;
 }
 
+// DWM's DwmSetWindowAttribute from the system folder's dwmapi.dll, taken at
+// the first use rather than imported: dwmapi is no "known DLL", so an import
+// would be looked for beside the exe first, and the keypad runs elevated.
+// Null where the system has none (the caption keeps the system's colours).
+decltype(&::DwmSetWindowAttribute) DwmSetAttribute() {
+  static const auto set_attribute = []() -> decltype(&::DwmSetWindowAttribute) {
+    wchar_t path[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
+    const wchar_t kFile[] = L"\\dwmapi.dll";
+    if (n == 0 || n + sizeof kFile / sizeof kFile[0] > MAX_PATH) return nullptr;
+    lstrcpyW(path + n, kFile);
+    // The search flags exist where AddDllDirectory does (Windows 8; Windows 7 with KB2533623).
+    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    const bool restricted = kernel32 && GetProcAddress(kernel32, "AddDllDirectory");
+    HMODULE dwm = LoadLibraryExW(path, nullptr,
+                                 restricted ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                                            : LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!dwm) return nullptr;
+    return reinterpret_cast<decltype(&::DwmSetWindowAttribute)>(
+        reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+  }();
+  return set_attribute;
+}
+
 void SetCaptionColours(HWND hwnd, bool skinned) {
   COLORREF caption = skinned ? Ref(g.skin.window.caption) : kDwmDefaultColour;
   COLORREF text = skinned ? Ref(g.skin.window.caption_text) : kDwmDefaultColour;
   COLORREF frame = skinned ? Ref(g.skin.window.frame) : kDwmDefaultColour;
-  DwmSetWindowAttribute(hwnd, kDwmCaptionColour, &caption, sizeof caption);
-  DwmSetWindowAttribute(hwnd, kDwmTextColour, &text, sizeof text);
-  DwmSetWindowAttribute(hwnd, kDwmBorderColour, &frame, sizeof frame);
+  const auto set_attribute = DwmSetAttribute();
+  if (!set_attribute) return;
+  set_attribute(hwnd, kDwmCaptionColour, &caption, sizeof caption);
+  set_attribute(hwnd, kDwmTextColour, &text, sizeof text);
+  set_attribute(hwnd, kDwmBorderColour, &frame, sizeof frame);
 }
 
 bool IsTopLevel(HWND hwnd) {

@@ -1,27 +1,29 @@
 #include "app/bind_by_name_win32.h"
 
+#include "app/library_binding.h"
+#include "app/library_loader_win32.h"
 #include "app/text_win32.h"
 
 namespace keypad {
 
+void RestrictLibrarySearch() {
+  RestrictLibrarySearch(ProcessLibraryLoader());
+}
+
+FARPROC FindSystemFunction(const char* library, const char* entry) {
+  return reinterpret_cast<FARPROC>(BindSystemLibrary(ProcessLibraryLoader(), Widen(library), entry));
+}
+
 FARPROC BindSystemFunction(const char* library, const char* entry) {
-  const std::wstring name = Widen(library);
-  HMODULE module = GetModuleHandleW(name.c_str());
-  if (!module) module = LoadLibraryExW(name.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  FARPROC proc = module ? GetProcAddress(module, entry) : nullptr;
+  FARPROC proc = FindSystemFunction(library, entry);
   if (!proc) FailBinding(library, entry);
   return proc;
 }
 
 FARPROC BindLibraryFunction(const std::wstring& run_directory, const char* library, const char* entry) {
-  const std::wstring name = Widen(library);
-  HMODULE module = LoadLibraryW((run_directory + L"\\" + name).c_str());
-  if (!module) module = LoadLibraryW(name.c_str());
-  FARPROC proc = module ? GetProcAddress(module, entry) : nullptr;
-  if (!proc) {
-    if (module) FreeLibrary(module);
-    FailBinding(library, entry);
-  }
+  FARPROC proc =
+      reinterpret_cast<FARPROC>(BindOwnLibrary(ProcessLibraryLoader(), run_directory, Widen(library), entry));
+  if (!proc) FailBinding(library, entry);
   return proc;
 }
 

@@ -1,7 +1,7 @@
 #include "app/host_win32.h"
 
-#include <shellapi.h>
-
+#include "app/help_link.h"
+#include "app/link_opener_win32.h"
 #include "app/text_win32.h"
 #include "keys/button_editor_win32.h"
 #include "keys/wait_win32.h"
@@ -34,7 +34,8 @@ bool Win32Host::RunButtonEditor(EditorTexts& texts) {
 }
 
 void Win32Host::OpenLink(const std::string& url) {
-  ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, L"", SW_SHOWNORMAL);
+  Win32LinkOpener opener;
+  OpenLinkAsDesktopUser(opener, url);
 }
 
 void Win32Host::EnsureSkinEngine() {

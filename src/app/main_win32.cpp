@@ -1,6 +1,7 @@
 // Process start: the window, the start-up sequence, the message loop.
 #include <windows.h>
 
+#include "app/bind_by_name_win32.h"
 #include "app/host_win32.h"
 #include "app/keypad.h"
 #include "app/main_window_win32.h"
@@ -13,6 +14,9 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace keypad;
+  // Before anything is loaded at run time: the program runs elevated, and no
+  // later load by name may look in the current directory or beside the exe.
+  RestrictLibrarySearch();
   const Edition& edition = ThisEdition();
   MainWindow window(edition);
   if (!window.Create(instance)) return 1;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "app/bind_by_name_win32.h"
 #include "media/click_playing.h"
 #include "media/click_wave.h"
 #include "media/resource_ids.h"
@@ -21,6 +22,42 @@ namespace {
 // Larger blocks are not needed: the click fits in one. Longer sounds are cut
 // into blocks of whole frames no larger than this.
 constexpr std::size_t kMaxBlockBytes = 15360;
+
+// The waveform-audio functions, taken from the system folder's winmm.dll at
+// the first playing rather than imported: winmm is no "known DLL", so an
+// import would be looked for beside the exe first, where the elevated program
+// must not take a library from. Null members: no sound.
+struct WaveOut {
+  decltype(&::waveOutGetNumDevs) get_num_devs;
+  decltype(&::waveOutOpen) open;
+  decltype(&::waveOutPrepareHeader) prepare_header;
+  decltype(&::waveOutWrite) write;
+  decltype(&::waveOutUnprepareHeader) unprepare_header;
+  decltype(&::waveOutReset) reset;
+  decltype(&::waveOutClose) close;
+};
+
+template <typename Function>
+bool Take(Function* function, const char* name) {
+  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystemFunction("winmm.dll", name)));
+  return *function != nullptr;
+}
+
+WaveOut BindWaveOut() {
+  WaveOut w{};
+  const bool all = Take(&w.get_num_devs, "waveOutGetNumDevs") && Take(&w.open, "waveOutOpen") &&
+                   Take(&w.prepare_header, "waveOutPrepareHeader") && Take(&w.write, "waveOutWrite") &&
+                   Take(&w.unprepare_header, "waveOutUnprepareHeader") && Take(&w.reset, "waveOutReset") &&
+                   Take(&w.close, "waveOutClose");
+  return all ? w : WaveOut{};
+}
+
+// Bound on the interface thread before the first worker starts; the workers
+// only read it.
+const WaveOut& Wave() {
+  static const WaveOut wave = BindWaveOut();
+  return wave;
+}
 
 LONG g_device_opens = 0;
 LONG g_blocks_done = 0;
@@ -114,11 +151,11 @@ class OpenDevice : public PlayingDevice {
   }
   void WaitForBlock(std::uint32_t ms) override { WaitForSingleObject(p_.block_done, ms); }
   std::uint32_t NowMs() override { return GetTickCount(); }
-  void Reset() override { waveOutReset(p_.device); }
+  void Reset() override { Wave().reset(p_.device); }
   bool ReleaseAndClose() override {
     for (std::size_t i = 0; i < written_; ++i)
-      waveOutUnprepareHeader(p_.device, &p_.headers[i], sizeof(WAVEHDR));
-    return waveOutClose(p_.device) != WAVERR_STILLPLAYING;
+      Wave().unprepare_header(p_.device, &p_.headers[i], sizeof(WAVEHDR));
+    return Wave().close(p_.device) != WAVERR_STILLPLAYING;
   }
 
  private:
@@ -131,7 +168,7 @@ class OpenDevice : public PlayingDevice {
 // caller is the interface thread with keystrokes to send.
 DWORD WINAPI PlayOnWorker(void* argument) {
   std::unique_ptr<Playing> p(static_cast<Playing*>(argument));
-  if (waveOutOpen(&p->device, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(p->format.get()),
+  if (Wave().open(&p->device, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(p->format.get()),
                   reinterpret_cast<DWORD_PTR>(&OnDeviceEvent), reinterpret_cast<DWORD_PTR>(p.get()),
                   CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
     return 0;  // no device for this format: silent
@@ -140,9 +177,9 @@ DWORD WINAPI PlayOnWorker(void* argument) {
   std::size_t written = 0;
   for (std::size_t i = 0; i < p->block_count; ++i) {
     WAVEHDR& block = p->headers[i];
-    if (waveOutPrepareHeader(p->device, &block, sizeof block) != MMSYSERR_NOERROR) break;
-    if (waveOutWrite(p->device, &block, sizeof block) != MMSYSERR_NOERROR) {
-      waveOutUnprepareHeader(p->device, &block, sizeof block);
+    if (Wave().prepare_header(p->device, &block, sizeof block) != MMSYSERR_NOERROR) break;
+    if (Wave().write(p->device, &block, sizeof block) != MMSYSERR_NOERROR) {
+      Wave().unprepare_header(p->device, &block, sizeof block);
       break;
     }
     ++written;
@@ -185,7 +222,7 @@ void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
   const std::size_t block_bytes = kMaxBlockBytes - kMaxBlockBytes % view.block_align;
   const std::size_t sample_bytes = view.sample_bytes - view.sample_bytes % view.block_align;
   if (block_bytes == 0 || sample_bytes == 0) return;
-  if (waveOutGetNumDevs() < 1) return;
+  if (!Wave().get_num_devs || Wave().get_num_devs() < 1) return;
   // Beyond the limit the click is silent; the key it goes with is already out.
   ReapEndedWorkers();
   if (!g_limit.TryStart()) return;

@@ -174,7 +174,12 @@ std::string IniStoredValue(const std::string& value) {
   return value.substr(begin, end - begin);
 }
 
-std::string IniCutValue(const std::string& value) {
+std::string IniValueAsRead(const std::string& stored) {
+  // Neither mark can be the second byte of a GBK character, so the last byte
+  // being one is the last character being one.
+  const bool quoted = stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
+                      stored.back() == stored.front();
+  const std::string value = quoted ? stored.substr(1, stored.size() - 2) : stored;
   if (value.size() <= kIniValueLimit) return value;
   size_t i = 0;
   while (true) {
@@ -189,7 +194,7 @@ std::optional<std::string> IniLookup(const std::string& file, const std::string&
                                      const std::string& key) {
   const Position pos = Find(file, section, key);
   if (!pos.key_found) return std::nullopt;
-  return IniCutValue(file.substr(pos.value_begin, pos.value_end - pos.value_begin));
+  return IniValueAsRead(file.substr(pos.value_begin, pos.value_end - pos.value_begin));
 }
 
 std::optional<std::string> IniUpdate(const std::string& file, const std::string& section,

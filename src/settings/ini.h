@@ -12,6 +12,9 @@
 //   text after the "]" is ignored). Key lines are "key=value"; the value is the text
 //   after the first "=", without surrounding blanks (space and tab). Every other line
 //   (blank lines, comments, junk, lines without "=") is no key and is kept byte for byte.
+// - A value enclosed in a pair of double or single quotation marks is read without
+//   them, as the system's profile functions read it ("平安" reads as 平安); only
+//   the one pair at its two ends goes, and only when both marks are the same.
 // - Names are matched without regard to ASCII case. Texts are GBK: the second byte of a
 //   double-byte character is never folded and never taken for a "]".
 // - Key lines before the first section belong to no section and are never matched.
@@ -31,8 +34,8 @@ namespace keypad {
 // character, so it may come back one byte shorter.
 inline constexpr std::size_t kIniValueLimit = 10239;
 
-// The stored value of `key` in the first section named `section`, also when it is
-// empty; nullopt when the section or the key is absent.
+// The value of `key` in the first section named `section` as IniValueAsRead gives
+// it, also when it is empty; nullopt when the section or the key is absent.
 std::optional<std::string> IniLookup(const std::string& file, const std::string& section,
                                      const std::string& key);
 
@@ -50,8 +53,9 @@ std::optional<std::string> IniUpdate(const std::string& file, const std::string&
 // cannot hold more) and without surrounding blanks (a read would drop them anyway).
 std::string IniStoredValue(const std::string& value);
 
-// The value as a read returns it: at most kIniValueLimit bytes, not ending in half a
-// double-byte character.
-std::string IniCutValue(const std::string& value);
+// A value as a read returns it, from the text after the "=" without its blanks: a
+// pair of the same quotation mark (" or ') at its two ends is dropped, then it is cut
+// to at most kIniValueLimit bytes, not ending in half a double-byte character.
+std::string IniValueAsRead(const std::string& stored);
 
 }  // namespace keypad

@@ -52,6 +52,12 @@ list(APPEND E2E_SCENARIOS
      "skin-changes|skin-changes"
      "two-builds|two-builds")
 
+# What the elevated keypad must not run (scenarios_security.cpp).
+list(APPEND E2E_SCENARIOS
+     "engine-not-from-current-directory|engine-not-from-current-directory"
+     "planted-system-dlls|planted-system-dlls"
+     "help-link|help-link")
+
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
   list(APPEND E2E_EDITIONS compact)
@@ -91,8 +97,10 @@ foreach(arch ${E2E_ARCHES})
   endforeach()
 endforeach()
 
-# The skin engine alone (skin_demo.exe, no keypad): the same for both editions,
-# so it runs once, e2e.<arch>.<scenario>.
-foreach(name skin-engine skin-engine-classic)
+# The skin engine alone (skin_demo.exe, no keypad) and the INI engine against
+# the platform's profile functions (ini_diff.exe; a longer run by hand:
+# run-scenario standard ini-differential-long): the same for both editions, so
+# each runs once, e2e.<arch>.<scenario>.
+foreach(name skin-engine skin-engine-classic ini-differential)
   e2e_test(e2e.${KEYPAD_E2E_ARCH}.${name} --arch ${KEYPAD_E2E_ARCH} standard ${name})
 endforeach()

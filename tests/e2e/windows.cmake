@@ -41,3 +41,33 @@ add_dependencies(e2e_bench e2e_bare_window e2e_target)
 set_target_properties(e2e_bench e2e_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
 set_target_properties(e2e_bench PROPERTIES OUTPUT_NAME bench)
 set_target_properties(e2e_bare_window PROPERTIES OUTPUT_NAME bare_window)
+
+# The INI engine against the platform's profile functions (scenario
+# ini-differential; usage in ini_diff.cpp).
+add_executable(e2e_ini_diff ${CMAKE_CURRENT_LIST_DIR}/ini_diff.cpp ${CMAKE_SOURCE_DIR}/src/settings/ini.cpp)
+target_include_directories(e2e_ini_diff PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_ini_diff PRIVATE ${static_link})
+# The stand-in for a "tencent://" link's handler (scenario help-link).
+add_executable(e2e_link_handler ${CMAKE_CURRENT_LIST_DIR}/link_handler.cpp)
+target_link_libraries(e2e_link_handler PRIVATE ${static_link} -municode)
+set_target_properties(e2e_ini_diff e2e_link_handler PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
+set_target_properties(e2e_ini_diff PROPERTIES OUTPUT_NAME ini_diff)
+set_target_properties(e2e_link_handler PROPERTIES OUTPUT_NAME link_handler)
+
+# Stand-ins for DLLs someone could plant where the elevated keypad might look
+# (stand_in.cpp): in a folder of their own, so that no test program loads
+# them by accident.
+foreach(stand_in "winmm|WINMM" "dwmapi|DWMAPI" "SkinH_EL|ENGINE")
+  string(REPLACE "|" ";" parts "${stand_in}")
+  list(GET parts 0 name)
+  list(GET parts 1 kind)
+  add_library(e2e_stand_in_${name} SHARED ${CMAKE_CURRENT_LIST_DIR}/stand_in.cpp)
+  target_compile_definitions(e2e_stand_in_${name} PRIVATE STAND_IN_${kind})
+  target_link_libraries(e2e_stand_in_${name} PRIVATE ${static_link} -Wl,--kill-at)
+  set_target_properties(e2e_stand_in_${name} PROPERTIES OUTPUT_NAME ${name} PREFIX "" SUFFIX ".dll"
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e/stand_in
+                        ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e/stand_in)
+  add_dependencies(e2e_driver e2e_stand_in_${name})
+endforeach()
+add_dependencies(e2e_driver e2e_ini_diff e2e_link_handler)
+

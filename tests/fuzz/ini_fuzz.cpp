@@ -11,10 +11,10 @@
 
 namespace {
 
-using keypad::IniCutValue;
 using keypad::IniLookup;
 using keypad::IniStoredValue;
 using keypad::IniUpdate;
+using keypad::IniValueAsRead;
 using keypad::kIniValueLimit;
 
 void Check(bool ok) {
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!updated) return 0;  // a name that cannot be stored
 
   // The value reads back as it was stored, and a second write changes nothing.
-  Check(IniLookup(*updated, section, key) == IniCutValue(IniStoredValue(value)));
+  Check(IniLookup(*updated, section, key) == IniValueAsRead(IniStoredValue(value)));
   Check(IniUpdate(*updated, section, key, value) == updated);
 
   // Any other key keeps its value (names equal but for ASCII case are the same key,

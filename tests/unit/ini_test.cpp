@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,7 +41,7 @@ TEST(IniLookup, FindsWhatIsStoredAndNothingElse) {
       {"blanks around everything", "  [ card ]\t\r\n\t pifu \t=  1 2 \t\r\n", "card", "pifu", "1 2"},
       {"text after the bracket", "[card] ; main\r\nling=1\r\n", "card", "ling", "1"},
       {"value holds =", "[BT]\r\nbt10=a=b=\r\n", "BT", "bt10", "a=b="},
-      {"quotes are kept", "[BT]\r\nbt10=\"x\"\r\n", "BT", "bt10", "\"x\""},
+      {"quotes around the value go", "[BT]\r\nbt10=\"x\"\r\n", "BT", "bt10", "x"},
       {"GBK value", "[BT]\r\nbt10=" + kZiDingYi + "\r\n", "BT", "bt10", kZiDingYi},
       {"first duplicate key", "[c]\r\nk=1\r\nk=2\r\n", "c", "k", "1"},
       {"first duplicate section only", "[c]\r\nx=1\r\n[c]\r\nk=2\r\n", "c", "k", nullopt},
@@ -67,6 +68,43 @@ TEST(IniLookup, FindsWhatIsStoredAndNothingElse) {
       {"trail byte matches itself", "[\x81\x61]\r\nk=1\r\n", "\x81\x61", "k", "1"},
   };
   for (const auto& c : cases) EXPECT_EQ(IniLookup(c.file, c.section, c.key), c.value) << c.what;
+}
+
+// A value in a pair of quotation marks reads without them, as through
+// GetPrivateProfileStringA: double or single marks, the same one at both ends
+// of the value (after its blanks are gone), one pair only; anything else is
+// kept as it is. (tests/e2e/ini_diff.cpp compares many more with the platform.)
+TEST(IniLookup, DropsOnePairOfQuotationMarksAsTheProfileFunctionsDo) {
+  const string kPingAn = "\xC6\xBD\xB0\xB2";  // 平安
+  struct Case {
+    string stored, read;
+  } cases[] = {
+      {"\"" + kPingAn + "\"", kPingAn},
+      {"'x'", "x"},
+      {"\"\"", ""},
+      {"''", ""},
+      {"  \"x\"\t", "x"},                          // blanks outside the marks go first
+      {"\" x \"", " x "},                          // blanks inside them stay
+      {"\"a\"b\"", "a\"b"},                        // only the marks at the two ends
+      {"\"\"x\"\"", "\"x\""},                      // one pair only
+      {"\"'x'\"", "'x'"},                          //
+      {"\"\"\"", "\""},                            //
+      {"\"=\"", "="},                              //
+      {"\"", "\""},                                // a lone mark stays
+      {"'", "'"},                                  //
+      {"\"x'", "\"x'"},                            // different marks stay
+      {"'x\"", "'x\""},                            //
+      {"\"x", "\"x"},                              // unbalanced ones stay
+      {"x\"", "x\""},                              //
+      {"\"x\" y", "\"x\" y"},                      // text after the closing mark
+      {"y \"x\"", "y \"x\""},                      // text before the opening mark
+      {"\xA1\xB0x\xA1\xB1", "\xA1\xB0x\xA1\xB1"},  // GBK quotation marks are text
+      {"\"\x81\"", "\x81"},                        // half a character inside
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IniLookup("[BT]\r\nbt10=" + c.stored + "\r\n", "BT", "bt10"), optional<string>(c.read))
+        << c.stored;
+  }
 }
 
 TEST(IniUpdate, ChangesOnlyWhatItMust) {
@@ -149,6 +187,12 @@ TEST(IniLookup, CutsLongValuesAt10239Bytes) {
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(*got, c.value.substr(0, c.length)) << c.value.size();
   }
+  // In quotation marks: the marks go first, then the text inside is cut.
+  for (size_t inside : {10238u, 10239u, 10240u, 20000u}) {
+    const string file = "[BT]\r\nbt10=\"" + string(inside, 'q') + "\"\r\n";
+    EXPECT_EQ(IniLookup(file, "BT", "bt10"), optional<string>(string(std::min<size_t>(inside, 10239), 'q')))
+        << inside;
+  }
 }
 
 TEST(IniUpdate, WhatIsWrittenReadsBack) {
@@ -157,13 +201,14 @@ TEST(IniUpdate, WhatIsWrittenReadsBack) {
       "[card]\r\nling=0\r\npifu=3\r\n[BT]\r\nbt10=a\r\n",
       "junk\n[card]\rling = 7 \n\n[bt]\r\n",
   };
-  const string values[] = {"", "0", "  spaced  out  ", kZiDingYi, "a\rb", string(20000, 'v'), "=", "[x]"};
+  const string values[] = {"",  "0",   "  spaced  out  ", kZiDingYi, "a\rb", string(20000, 'v'),
+                           "=", "[x]", "\"quoted\"",      "'x'",     "\"",   " \"a\" "};
   for (const auto& file : files) {
     for (const auto& value : values) {
       for (const char* section : {"card", "BT"}) {
         const auto updated = IniUpdate(file, section, "ling", value);
         ASSERT_TRUE(updated.has_value());
-        EXPECT_EQ(IniLookup(*updated, section, "ling"), IniCutValue(IniStoredValue(value)));
+        EXPECT_EQ(IniLookup(*updated, section, "ling"), IniValueAsRead(IniStoredValue(value)));
         // Writing the same again changes nothing.
         EXPECT_EQ(IniUpdate(*updated, section, "ling", value), updated);
       }

@@ -126,4 +126,46 @@ Rig::Rig(const Edition& edition)
                                                                                         keys,    settings,
                                                                                         host,    values} {}
 
+namespace {
+
+std::string Ascii(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+}  // namespace
+
+bool RecordingLoader::SearchSystemFolderByDefault() {
+  journal_.push_back("search system folder by default");
+  return default_search_taken;
+}
+
+void RecordingLoader::DropCurrentDirectoryFromSearch() {
+  journal_.push_back("drop current directory");
+}
+
+LibraryLoader::Module RecordingLoader::Load(const std::wstring& path, Imports imports) {
+  journal_.push_back("load " + Ascii(path) +
+                     (imports == Imports::kOwnAndSystemFolder ? " own+system" : " altered"));
+  if (!files.count(path)) return nullptr;
+  loaded_.push_back(path);
+  return reinterpret_cast<Module>(loaded_.size());
+}
+
+void* RecordingLoader::Find(Module module, const std::string& entry) {
+  const std::wstring& path = loaded_.at(reinterpret_cast<std::size_t>(module) - 1);
+  for (const std::string& name : files.at(path)) {
+    if (name == entry) {
+      names_.push_back(name);
+      return &names_.back();
+    }
+  }
+  return nullptr;
+}
+
+void RecordingLoader::Free(Module module) {
+  journal_.push_back("free " + Ascii(loaded_.at(reinterpret_cast<std::size_t>(module) - 1)));
+}
+
 }  // namespace keypad::testing

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/help_link.h"
 #include "app/keypad.h"
+#include "app/library_binding.h"
 
 namespace keypad::testing {
 
@@ -91,6 +94,46 @@ class FakeHost : public Host {
   int waits = 0;
   std::vector<std::string> messages;  // "title|text"
   EditorTexts editor_opened_with;
+
+ private:
+  Journal& journal_;
+};
+
+// A library loader over a made-up disk: `files` maps the paths at which the
+// system would find a library (full paths, and bare names as the search would
+// resolve them) to their exports. Journals "load <path> <own+system|altered>",
+// "free <path>", "search system folder by default", "drop current directory".
+class RecordingLoader : public LibraryLoader {
+ public:
+  explicit RecordingLoader(Journal& journal) : journal_(journal) {}
+  bool CanRestrictSearch() override { return can_restrict; }
+  bool SearchSystemFolderByDefault() override;
+  void DropCurrentDirectoryFromSearch() override;
+  std::wstring SystemFolder() override { return system_folder; }
+  Module Load(const std::wstring& path, Imports imports) override;
+  void* Find(Module module, const std::string& entry) override;
+  void Free(Module module) override;
+
+  bool can_restrict = true;
+  bool default_search_taken = true;  // what SearchSystemFolderByDefault answers
+  std::wstring system_folder = L"C:\\Windows\\system32";
+  std::map<std::wstring, std::vector<std::string>> files;
+
+ private:
+  std::vector<std::wstring> loaded_;  // a module is its index + 1
+  std::list<std::string> names_;      // the entries found, at addresses that stay put
+  Journal& journal_;
+};
+
+// Journals "desktop shell <url>" and "here <url>".
+class RecordingLinkOpener : public LinkOpener {
+ public:
+  explicit RecordingLinkOpener(Journal& journal) : journal_(journal) {}
+  bool RunningElevated() override { return elevated; }
+  void OpenInDesktopShell(const std::string& url) override { journal_.push_back("desktop shell " + url); }
+  void OpenHere(const std::string& url) override { journal_.push_back("here " + url); }
+
+  bool elevated = true;
 
  private:
   Journal& journal_;

@@ -1,0 +1,135 @@
+#include "app/link_opener_win32.h"
+
+// clang-format off
+#include <windows.h>
+#include <objbase.h>
+#include <exdisp.h>
+#include <servprov.h>
+#include <shellapi.h>
+#include <shldisp.h>
+#include <shlguid.h>
+#include <shlobj.h>
+// clang-format on
+
+#include <memory>
+#include <new>
+
+#include "app/text_win32.h"
+
+namespace keypad {
+namespace {
+
+// A COM interface pointer released when it goes.
+template <typename Interface>
+class Com {
+ public:
+  Com() = default;
+  Com(const Com&) = delete;
+  Com& operator=(const Com&) = delete;
+  ~Com() {
+    if (p_) p_->Release();
+  }
+  Interface* operator->() const { return p_; }
+  Interface** Out() { return &p_; }
+  void** OutVoid() { return reinterpret_cast<void**>(&p_); }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  Interface* p_ = nullptr;
+};
+
+class Variant {
+ public:
+  Variant() { VariantInit(&v_); }
+  explicit Variant(long number) : Variant() {
+    v_.vt = VT_I4;
+    v_.lVal = number;
+  }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  ~Variant() { VariantClear(&v_); }
+  VARIANT& get() { return v_; }
+
+ private:
+  VARIANT v_;
+};
+
+// The way from the desktop window of the shell to its ShellExecute: the
+// desktop's browser, its view, the view's automation object and the shell
+// application behind it. Every step runs in the shell's process.
+bool ShellExecuteInDesktopShell(const std::wstring& url) {
+  Com<IShellWindows> windows;
+  if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
+                              windows.OutVoid()))) {
+    return false;
+  }
+  Variant location(CSIDL_DESKTOP), root;
+  long hwnd = 0;
+  Com<IDispatch> desktop;
+  if (windows->FindWindowSW(&location.get(), &root.get(), SWC_DESKTOP, &hwnd, SWFO_NEEDDISPATCH,
+                            desktop.Out()) != S_OK ||
+      !desktop) {
+    return false;
+  }
+  Com<IServiceProvider> services;
+  Com<IShellBrowser> browser;
+  Com<IShellView> view;
+  Com<IDispatch> background;
+  Com<IShellFolderViewDual> folder_view;
+  Com<IDispatch> application;
+  Com<IShellDispatch2> shell;
+  if (FAILED(desktop->QueryInterface(IID_IServiceProvider, services.OutVoid())) ||
+      FAILED(services->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, browser.OutVoid())) ||
+      FAILED(browser->QueryActiveShellView(view.Out())) || !view ||
+      FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.OutVoid())) ||
+      FAILED(background->QueryInterface(IID_IShellFolderViewDual, folder_view.OutVoid())) ||
+      FAILED(folder_view->get_Application(application.Out())) || !application ||
+      FAILED(application->QueryInterface(IID_IShellDispatch2, shell.OutVoid()))) {
+    return false;
+  }
+  BSTR file = SysAllocStringLen(url.data(), static_cast<UINT>(url.size()));
+  if (!file) return false;
+  // No parameters, no working folder, the default verb, SW_SHOWNORMAL.
+  Variant parameters, folder, verb, show(SW_SHOWNORMAL);
+  const HRESULT result = shell->ShellExecute(file, parameters.get(), folder.get(), verb.get(), show.get());
+  SysFreeString(file);
+  return result == S_OK;
+}
+
+// On a thread of its own: a shell that is busy or hung must not hold up the
+// keypad, whose clicks have to go on working meanwhile.
+DWORD WINAPI OpenOnWorker(void* argument) {
+  std::unique_ptr<std::wstring> url(static_cast<std::wstring*>(argument));
+  if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+    ShellExecuteInDesktopShell(*url);
+    CoUninitialize();
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool Win32LinkOpener::RunningElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return true;
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  const bool known = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) != FALSE;
+  CloseHandle(token);
+  return !known || elevation.TokenIsElevated != 0;
+}
+
+void Win32LinkOpener::OpenInDesktopShell(const std::string& url) {
+  std::unique_ptr<std::wstring> wide(new (std::nothrow) std::wstring(Widen(url)));
+  if (!wide) return;
+  HANDLE worker = CreateThread(nullptr, 0, &OpenOnWorker, wide.get(), 0, nullptr);
+  if (!worker) return;
+  wide.release();  // the worker owns it now
+  CloseHandle(worker);
+}
+
+void Win32LinkOpener::OpenHere(const std::string& url) {
+  ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, L"", SW_SHOWNORMAL);
+}
+
+}  // namespace keypad

@@ -1,0 +1,15 @@
+// Opening a link through the desktop's shell (the Win32 side of help_link.h).
+#pragma once
+
+#include "app/help_link.h"
+
+namespace keypad {
+
+class Win32LinkOpener : public LinkOpener {
+ public:
+  bool RunningElevated() override;
+  void OpenInDesktopShell(const std::string& url) override;
+  void OpenHere(const std::string& url) override;
+};
+
+}  // namespace keypad

@@ -1,0 +1,343 @@
+// The keypad runs elevated, so it must not run code that somebody without
+// administrator rights could put in its way: a SkinH_EL.dll in the current
+// directory when its own cannot be written, a winmm.dll or dwmapi.dll planted
+// beside the exe, or a handler registered for the help link's scheme. The
+// DLLs planted here are stand-ins of ours (stand_in.cpp) that leave a file
+// beside themselves when a process maps them; the handler is link_handler.cpp.
+//
+// Also here: the INI engine against the platform's profile functions
+// (ini_diff.cpp), run inside this harness.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace e2e {
+namespace {
+
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
+std::wstring FullPath(const std::wstring& relative) {
+  wchar_t full[MAX_PATH * 4];
+  const DWORD n = GetFullPathNameW(relative.c_str(), MAX_PATH * 4, full, nullptr);
+  return std::wstring(full, n);
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t last = path.find_last_of(L'\\');
+  return last == std::wstring::npos ? std::wstring() : path.substr(0, last);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+  return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+std::wstring SystemFolder() {
+  wchar_t folder[MAX_PATH];
+  const UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  return std::wstring(folder, n < MAX_PATH ? n : 0);
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The stand-in DLL `name` as the build made it.
+std::wstring StandIn(const wchar_t* name) {
+  return probe::FolderOfThisExe() + L"\\stand_in\\" + name;
+}
+
+// The file a stand-in leaves beside itself when a process maps it.
+std::wstring MarkerOf(const std::wstring& dll) {
+  return dll + L".loaded";
+}
+
+// Every module of a process, full paths.
+std::vector<std::wstring> ModulePaths(DWORD process_id) {
+  std::vector<std::wstring> paths;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
+  if (snapshot == INVALID_HANDLE_VALUE) return paths;
+  MODULEENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
+    paths.push_back(entry.szExePath);
+  }
+  CloseHandle(snapshot);
+  return paths;
+}
+
+// Where the module `name` (any case) of a process comes from; empty if none.
+std::wstring ModuleFolder(DWORD process_id, const std::wstring& name) {
+  for (const std::wstring& path : ModulePaths(process_id)) {
+    if (Lower(NameOf(path)) == Lower(name)) return FolderOf(path);
+  }
+  return std::wstring();
+}
+
+std::string Join(const std::vector<std::wstring>& texts) {
+  std::string joined;
+  for (const std::wstring& t : texts) joined += (joined.empty() ? "" : ", ") + Utf8(t);
+  return joined.empty() ? "nothing" : joined;
+}
+
+// The processes a process started that are still running.
+std::vector<std::wstring> ChildrenOf(DWORD process_id) {
+  std::vector<std::wstring> children;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return children;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ParentProcessID == process_id && entry.th32ProcessID != process_id) {
+      children.push_back(std::wstring(entry.szExeFile) + L" (" + std::to_wstring(entry.th32ProcessID) + L")");
+    }
+  }
+  CloseHandle(snapshot);
+  return children;
+}
+
+bool Asked(Run& run, const std::string& request, const std::string& what) {
+  const std::string reply = probe::AskHost(request);
+  return run.checks.Expect(reply.rfind("ok", 0) == 0, what, reply);
+}
+
+const wchar_t kBindingFailure[] =
+    L"运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“SkinH_EL.dll”中的输出命令“SkinH_AttachRes”\r\n";
+
+// ---- the engine: beside the exe or not at all ------------------------------------
+
+// The exe's folder cannot be written (as one only administrators may write to,
+// run by a user whose keypad was never started there before), so the engine
+// is missing; somebody's SkinH_EL.dll waits in the current directory, where a
+// load by the bare name would find it.
+void ScenarioEngineNotFromCurrentDirectory(Run& run) {
+  auto& c = run.checks;
+  const std::wstring planted = FullPath(L"SkinH_EL.dll");
+  if (!c.Expect(CopyFileW(StandIn(L"SkinH_EL.dll").c_str(), planted.c_str(), FALSE) != FALSE,
+                "a stand-in SkinH_EL.dll in the keypad's current directory, not its exe's folder",
+                Utf8(planted))) {
+    return;
+  }
+  if (!Asked(run, "protect run", "the exe's folder is made read-only")) return;
+  c.Expect(!WriteBytes(L"run\\probe.txt", "x"), "nothing can be written there");
+
+  run.keypad = probe::Start(run.exe);
+  std::vector<HWND> boxes;
+  probe::WaitUntil([&] { return !(boxes = probe::MessageBoxes(run.keypad.id)).empty(); }, 10000);
+  if (c.Expect(boxes.size() == 1, "the failure box of the binding appears", std::to_string(boxes.size()))) {
+    c.Expect(probe::MessageBoxText(boxes[0]) == kBindingFailure, "naming SkinH_EL.dll and SkinH_AttachRes",
+             Utf8(probe::MessageBoxText(boxes[0])));
+    c.Expect(ModuleFolder(run.keypad.id, L"SkinH_EL.dll").empty(), "while no SkinH_EL.dll is loaded",
+             Utf8(ModuleFolder(run.keypad.id, L"SkinH_EL.dll")));
+    PostMessageW(boxes[0], WM_COMMAND, IDOK, 0);
+  }
+  DWORD code = 0;
+  const bool ended = probe::WaitForExit(run.keypad, 5000, &code);
+  c.Expect(ended && code == 0xFFFFFFFF, "dismissed, the keypad ends with exit code -1", probe::Hex(code));
+  probe::Kill(run.keypad);
+  c.Expect(!Exists(MarkerOf(planted)), "the stand-in was never loaded", Utf8(MarkerOf(planted)));
+  c.Expect(!Exists(L"run\\SkinH_EL.dll"), "and no engine was written into the read-only folder");
+  Asked(run, "unprotect", "the exe's folder is writable again");
+}
+
+// ---- system libraries: from the system folder only ------------------------------
+
+// Copies of winmm.dll and dwmapi.dll beside the exe: neither is a known DLL,
+// so an import of either would be looked for there first. The click needs
+// winmm, the engine's caption colours dwmapi.
+void ScenarioPlantedSystemDlls(Run& run) {
+  auto& c = run.checks;
+  const std::wstring folder = FullPath(L"run");
+  const std::wstring winmm = folder + L"\\winmm.dll", dwmapi = folder + L"\\dwmapi.dll";
+  c.Expect(CopyFileW(StandIn(L"winmm.dll").c_str(), winmm.c_str(), FALSE) &&
+               CopyFileW(StandIn(L"dwmapi.dll").c_str(), dwmapi.c_str(), FALSE),
+           "stand-ins of winmm.dll and dwmapi.dll beside the exe");
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  c.Expect(Checked(run.Control("选择框1")), "the sound is on");
+
+  // A key with the sound on: the click takes winmm.
+  Click(run.Control("按钮9"));
+  const std::vector<probe::KeyEvent> seen = recorder.WaitFor(2, 2000, 60);
+  c.Expect(seen.size() == 2 && seen[0].vk == '7', "the key 7 types", probe::Describe(seen));
+  const std::wstring system = Lower(SystemFolder());
+  const bool winmm_loaded =
+      probe::WaitUntil([&] { return !ModuleFolder(run.keypad.id, L"winmm.dll").empty(); }, 3000);
+  c.Expect(winmm_loaded && Lower(ModuleFolder(run.keypad.id, L"winmm.dll")) == system,
+           "the click's winmm.dll comes from the system folder",
+           Utf8(ModuleFolder(run.keypad.id, L"winmm.dll")));
+  c.Expect(Lower(ModuleFolder(run.keypad.id, L"dwmapi.dll")) == system,
+           "the engine's dwmapi.dll comes from the system folder",
+           Utf8(ModuleFolder(run.keypad.id, L"dwmapi.dll")));
+
+  std::vector<std::wstring> from_folder;
+  for (const std::wstring& path : ModulePaths(run.keypad.id)) {
+    const std::wstring name = Lower(NameOf(path));
+    if (Lower(FolderOf(path)) == Lower(folder) && name != Lower(NameOf(run.exe)) && name != L"skinh_el.dll") {
+      from_folder.push_back(path);
+    }
+  }
+  c.Expect(from_folder.empty(), "nothing from the exe's folder is loaded but the exe and SkinH_EL.dll",
+           Join(from_folder));
+  c.Expect(!Exists(MarkerOf(winmm)) && !Exists(MarkerOf(dwmapi)), "neither stand-in was ever loaded",
+           std::string(Exists(MarkerOf(winmm)) ? "winmm.dll " : "") +
+               (Exists(MarkerOf(dwmapi)) ? "dwmapi.dll" : ""));
+  ExpectClosesCleanly(run);
+  recorder.Stop();
+}
+
+// ---- the help link: started by the desktop's shell --------------------------------
+
+// Registers link_handler.exe for "tencent://" links. On Windows a registration
+// for the user alone (HKEY_CURRENT_USER\Software\Classes, no administrator
+// rights needed) shows through HKEY_CLASSES_ROOT, which is how somebody would
+// get their program run; this Wine's ShellExecute reads the machine's part of
+// HKEY_CLASSES_ROOT only (measured), so the handler is registered there.
+bool RegisterLinkHandler(const std::wstring& report) {
+  const std::wstring command =
+      L"\"" + probe::FolderOfThisExe() + L"\\link_handler.exe\" \"" + report + L"\" \"%1\"";
+  HKEY scheme = nullptr, open = nullptr;
+  bool ok = RegCreateKeyExW(HKEY_CLASSES_ROOT, L"tencent", 0, nullptr, 0, KEY_WRITE, nullptr, &scheme,
+                            nullptr) == ERROR_SUCCESS;
+  if (ok) {
+    const wchar_t kName[] = L"URL:tencent";
+    ok = RegSetValueExW(scheme, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kName), sizeof kName) ==
+             ERROR_SUCCESS &&
+         RegSetValueExW(scheme, L"URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
+                        sizeof(wchar_t)) == ERROR_SUCCESS &&
+         RegCreateKeyExW(scheme, L"shell\\open\\command", 0, nullptr, 0, KEY_WRITE, nullptr, &open,
+                         nullptr) == ERROR_SUCCESS &&
+         RegSetValueExW(open, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                        static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  }
+  if (open) RegCloseKey(open);
+  if (scheme) RegCloseKey(scheme);
+  return ok;
+}
+
+void ScenarioHelpLink(Run& run) {
+  auto& c = run.checks;
+  const std::wstring report = FullPath(L"link-opened.txt");
+  if (!c.Expect(RegisterLinkHandler(report), "a handler of tencent:// links is registered")) return;
+  if (!StartKeypad(run)) return;
+  HWND help = nullptr;
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    if (run.edition.controls[i].action == Action::kHelp) help = run.Control(i);
+  }
+  if (!c.Expect(help != nullptr, "the keypad has its help button")) return;
+
+  Click(help);
+  std::string opened;
+  probe::WaitUntil([&] { return (opened = FileBytes(report.c_str())).find("\r\n") != std::string::npos; },
+                   10000);
+  unsigned long pid = 0, parent = 0;
+  char parent_name[MAX_PATH] = "", link[1024] = "";
+  const bool read = std::sscanf(opened.c_str(), "pid %lu parent %lu %259s link %1023s", &pid, &parent,
+                                parent_name, link) == 4;
+  // This Wine's desktop shell (explorer.exe) answers the way to its
+  // ShellExecute; where no shell does, nothing opens at all.
+  c.Expect(read, "a click on the help button opens the link", Quoted(opened));
+  c.Expect(std::string(link).rfind("tencent://Message/?menu=yes&exe=&uin=", 0) == 0, "the help link",
+           std::string(link));
+  c.Expect(read && parent != run.keypad.id, "its handler is not started by the keypad",
+           std::to_string(parent) + " " + parent_name);
+  c.Expect(Lower(probe::FromGbk(parent_name)) == L"explorer.exe",
+           "but by the desktop's shell, with its rights", parent_name);
+  c.Expect(ChildrenOf(run.keypad.id).empty(), "the keypad has started no process",
+           Join(ChildrenOf(run.keypad.id)));
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "and shows no message box");
+  ExpectClosesCleanly(run);
+}
+
+// ---- the INI engine and the platform's profile functions ---------------------------
+
+void RunIniDiff(Run& run, const std::wstring& arguments) {
+  auto& c = run.checks;
+  std::wstring command = L"\"" + probe::FolderOfThisExe() + L"\\ini_diff.exe\" " + arguments;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  if (!c.Expect(CreatePipe(&read, &write, &inherit, 0) != FALSE, "a pipe for ini_diff's output")) return;
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = si.hStdError = write;
+  PROCESS_INFORMATION pi{};
+  // Its files go into the run's empty folder.
+  const bool started =
+      CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, L"run", &si, &pi) != FALSE;
+  CloseHandle(write);
+  if (!c.Expect(started, "ini_diff starts", Utf8(command))) {
+    CloseHandle(read);
+    return;
+  }
+  std::string output;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+  CloseHandle(read);
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 12345;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+
+  std::string last;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    std::string line = output.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("FAIL case", 0) == 0) {
+      c.Expect(false, line.substr(5));
+    } else if (!line.empty()) {
+      c.Note(line);
+      last = line;
+    }
+  }
+  c.Expect(code == 0 && last.rfind("ok ", 0) == 0, "our INI engine reads and writes as the platform does",
+           "exit code " + std::to_string(code) + ": " + last);
+}
+
+void ScenarioIniDifferential(Run& run) {
+  RunIniDiff(run, L"");
+}
+
+void ScenarioIniDifferentialLong(Run& run) {
+  RunIniDiff(run, L"1 3000");
+}
+
+const std::vector<Scenario>& SecurityScenarios() {
+  static const std::vector<Scenario> list = {
+      {"engine-not-from-current-directory", ScenarioEngineNotFromCurrentDirectory,
+       "exe folder read-only, a SkinH_EL.dll in the current directory: the failure box, not that DLL"},
+      {"planted-system-dlls", ScenarioPlantedSystemDlls,
+       "winmm.dll and dwmapi.dll planted beside the exe are not loaded; the system's are"},
+      {"help-link", ScenarioHelpLink,
+       "the help link's handler is started by the desktop's shell, not the keypad"},
+      {"ini-differential", ScenarioIniDifferential,
+       "our INI engine against GetPrivateProfileStringA/WritePrivateProfileStringA, 300 files"},
+      {"ini-differential-long", ScenarioIniDifferentialLong, "the same over 3000 files of another seed"},
+  };
+  return list;
+}
+
+[[maybe_unused]] const bool kAdded = AddScenarios(SecurityScenarios());
+
+}  // namespace
+}  // namespace e2e
