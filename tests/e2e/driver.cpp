@@ -167,6 +167,16 @@ void ExpectClosesCleanly(Run& run) {
   run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0", std::to_string(code));
 }
 
+std::vector<Expected> ExpectedEvents(const ControlSpec& spec) {
+  if (spec.action == Action::kKey) {
+    DWORD vk = static_cast<DWORD>(spec.param);
+    return {{vk, false}, {vk, true}};
+  }
+  // A chord: key2 held while key1 is pressed; released in the order pressed.
+  DWORD key1 = static_cast<DWORD>(spec.param & 0xFF), key2 = static_cast<DWORD>(spec.param >> 8);
+  return {{key2, false}, {key1, false}, {key2, true}, {key1, true}};
+}
+
 namespace {
 
 std::vector<Scenario>& Table() {
@@ -347,21 +357,6 @@ void ScenarioWindow(Run& run) {
 }
 
 // ---- fixed keys ----------------------------------------------------------------
-
-struct Expected {
-  DWORD vk;
-  bool up;
-};
-
-std::vector<Expected> ExpectedEvents(const ControlSpec& spec) {
-  if (spec.action == Action::kKey) {
-    DWORD vk = static_cast<DWORD>(spec.param);
-    return {{vk, false}, {vk, true}};
-  }
-  // A chord: key2 held while key1 is pressed; released in the order pressed.
-  DWORD key1 = static_cast<DWORD>(spec.param & 0xFF), key2 = static_cast<DWORD>(spec.param >> 8);
-  return {{key2, false}, {key1, false}, {key2, true}, {key1, true}};
-}
 
 bool Matches(const std::vector<probe::KeyEvent>& seen, const std::vector<Expected>& want) {
   if (seen.size() != want.size()) return false;

@@ -113,6 +113,15 @@ std::string Point(HWND window);
 // after the window has left the topmost band.
 bool IsTopmost(HWND window);
 
+// ---- key events ---------------------------------------------------------------
+
+struct Expected {
+  DWORD vk;
+  bool up;
+};
+// What a click on a fixed key sends: a key pressed and released, or a chord.
+std::vector<Expected> ExpectedEvents(const ControlSpec& spec);
+
 // ---- settings ---------------------------------------------------------------
 
 void ExpectSettings(Run& run, const std::string& want, const std::string& what);

@@ -352,6 +352,21 @@ std::vector<KeyEvent> KeyRecorder::Events() {
   return copy;
 }
 
+std::vector<KeyEvent> KeyRecorder::Take() {
+  std::vector<KeyEvent> taken;
+  EnterCriticalSection(&g_lock);
+  taken.swap(g_events);
+  LeaveCriticalSection(&g_lock);
+  return taken;
+}
+
+size_t KeyRecorder::Count() {
+  EnterCriticalSection(&g_lock);
+  const size_t count = g_events.size();
+  LeaveCriticalSection(&g_lock);
+  return count;
+}
+
 std::vector<KeyEvent> KeyRecorder::WaitFor(size_t count, DWORD ms, DWORD quiet_ms) {
   WaitUntil([&] { return Events().size() >= count; }, ms);
   Sleep(quiet_ms);

@@ -117,6 +117,10 @@ class KeyRecorder {
   void Stop();
   void Clear();
   std::vector<KeyEvent> Events();
+  // The events seen so far, taken out in one step: none is lost between
+  // reading and clearing.
+  std::vector<KeyEvent> Take();
+  size_t Count();
   // Waits until at least `count` events have been seen, then `quiet_ms` more
   // so that any extra event shows too.
   std::vector<KeyEvent> WaitFor(size_t count, DWORD ms, DWORD quiet_ms);
