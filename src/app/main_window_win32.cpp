@@ -17,10 +17,12 @@ namespace {
 constexpr wchar_t kMainClass[] = L"MirevakKeypad";
 constexpr wchar_t kOwnerClass[] = L"MirevakOwner";
 constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
-// A second look some time after another window became the foreground one: a
-// terminal may make itself topmost only after its activation has been told.
-constexpr UINT_PTR kOnTopRecheckTimer = 1;
-constexpr UINT kOnTopRecheckMs = 250;
+// How often the keypad looks whether another program's window covers it. The
+// foreground hook answers at once where the system reports foreground changes
+// (Windows does, Wine 8 does not), but a terminal may also make itself
+// topmost some time after its activation, or without one.
+constexpr UINT_PTR kOnTopTimer = 1;
+constexpr UINT kOnTopCheckMs = 250;
 constexpr char kTrayTip[] = "虚拟功能键";
 
 using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
@@ -176,8 +178,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnCodeButtonRightReleased(static_cast<int>(wp));
       return 0;
     case WM_TIMER:
-      if (wp == kOnTopRecheckTimer) {
-        KillTimer(hwnd_, kOnTopRecheckTimer);
+      if (wp == kOnTopTimer) {
         StayOnTop();
         return 0;
       }
@@ -262,12 +263,15 @@ MainWindow* g_on_top_window = nullptr;  // the one main window, for the event ho
 
 void CALLBACK MainWindow::OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
   MainWindow* self = g_on_top_window;
+  {
+    static int n = 0;
+    SetWindowTextW(self->hwnd_, (L"DEBUG fg " + std::to_wstring(++n)).c_str());
+  }
   if (!self || !window) return;
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (process == GetCurrentProcessId()) return;  // our own boxes and editor sit above us by right
   self->StayOnTop();
-  SetTimer(self->hwnd_, kOnTopRecheckTimer, kOnTopRecheckMs, nullptr);
 }
 
 // Whether a visible window of another process lies above the keypad in the
@@ -343,6 +347,7 @@ void MainWindow::ShowForTheFirstTime() {
   // Out of context: the calls come to this thread's queue, so the hook loads
   // into no other process and runs between our own messages.
   g_on_top_window = this;
+  SetTimer(hwnd_, kOnTopTimer, kOnTopCheckMs, nullptr);
   foreground_hook_ =
       SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnForegroundChanged, 0, 0,
                       WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);

@@ -122,6 +122,10 @@ struct Expected {
 // What a click on a fixed key sends: a key pressed and released, or a chord.
 std::vector<Expected> ExpectedEvents(const ControlSpec& spec);
 
+// Sets a code button through its editor, as a user would: a right click, the
+// two boxes filled in, OK. False (with a failed check) if that did not work.
+bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code);
+
 // ---- settings ---------------------------------------------------------------
 
 void ExpectSettings(Run& run, const std::string& want, const std::string& what);

@@ -50,6 +50,18 @@ list(APPEND E2E_SCENARIOS
      "skin-changes|skin-changes"
      "two-builds|two-builds")
 
+# Faults around the keypad (scenarios_faults.cpp), staying above the windows
+# clicked into (scenarios_on_top.cpp, under a window manager) and the short
+# form of scripts/soak (scenarios_soak.cpp).
+list(APPEND E2E_SCENARIOS
+     "no-audio-device|no-audio-device --no-audio"
+     "read-only-folder|read-only-folder --read-only-folder"
+     "taskbar-hidden|taskbar-hidden"
+     "start-race|start-race"
+     "close-while-typing|close-while-typing"
+     "reachable|reachable --window-manager"
+     "soak-short|soak-short")
+
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
   list(APPEND E2E_EDITIONS compact)
