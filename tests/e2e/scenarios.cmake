@@ -101,6 +101,12 @@ foreach(arch ${E2E_ARCHES})
   endforeach()
 endforeach()
 
+# The soak's short form takes a minute on a busy machine; room for a slower one.
+foreach(edition ${E2E_EDITIONS})
+  set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.${edition}.soak-short PROPERTIES TIMEOUT 400
+                       ENVIRONMENT "${E2E_ENV};KEYPAD_E2E_TIMEOUT=360")
+endforeach()
+
 # The skin engine alone (skin_demo.exe, no keypad): the same for both editions,
 # so it runs once, e2e.<arch>.<scenario>.
 foreach(name skin-engine skin-engine-classic)

@@ -337,7 +337,7 @@ void Soak::Go() {
     if (clicks_ % per_action == 0) WindowAction();
     action_ms_ += GetTickCount() - t;
     if (clicks_ % per_sample == 0) {
-      CheckEvents();
+      if (!CheckEvents()) stream_ok = false;
       samples_.push_back(TakeSample(run_, clicks_, typings_));
       if (clicks_ == per_sample) first = samples_.back();
       c.Note(SampleLine(samples_.back()));
@@ -345,7 +345,9 @@ void Soak::Go() {
     if (!stream_ok && clicks_ % per_sample == 0) break;  // reported below; no use going on
   }
   while (typings_ < size_.typings && stream_ok) {
+    const int before = typings_;
     TypeCode();
+    if (typings_ == before) break;  // no code button to be reached: counted, reported below
   }
   if (!CheckEvents()) stream_ok = false;
   const double seconds = static_cast<double>(GetTickCount() - started) / 1000.0;
