@@ -263,10 +263,6 @@ MainWindow* g_on_top_window = nullptr;  // the one main window, for the event ho
 
 void CALLBACK MainWindow::OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
   MainWindow* self = g_on_top_window;
-  {
-    static int n = 0;
-    SetWindowTextW(self->hwnd_, (L"DEBUG fg " + std::to_wstring(++n)).c_str());
-  }
   if (!self || !window) return;
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
