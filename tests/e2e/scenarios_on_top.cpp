@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/stay_on_top.h"
 #include "driver.h"
 
 namespace e2e {
@@ -83,6 +84,32 @@ void ScenarioReachable(Run& run) {
     probe::WaitForExit(run.target, 5000, nullptr);
     probe::Kill(run.target);
   }
+
+  // A program as set on staying on top as the keypad: it raises itself over
+  // whatever covers it, ten times a second. The two must not take turns for
+  // ever; after a few rounds the keypad leaves it on top.
+  c.Note("a target that raises itself whenever it is covered");
+  probe::Process fighter =
+      probe::Start(probe::FolderOfThisExe() + L"\\target.exe", place + L" --topmost --keep-on-top");
+  HWND fighter_window = probe::FindTopLevel(fighter.id, L"KeypadE2ETarget", 10000);
+  if (c.Expect(fighter_window != nullptr, "it starts")) {
+    auto raises = [&] {
+      const std::wstring title = probe::TextOf(fighter_window);
+      const size_t at = title.find(L"raised ");
+      return at == std::wstring::npos ? 0 : _wtoi(title.c_str() + at + 7);
+    };
+    Sleep(4000);
+    const int early = raises();
+    Sleep(3000);
+    const int late = raises();
+    c.Expect(early >= 1 && early <= 2 * keypad::TopmostGuard::kBurst, "the keypad took the top a few times",
+             std::to_string(early) + " raises of the other program in the first 4 s");
+    c.Expect(late == early, "then left it alone: no more turns",
+             std::to_string(late - early) + " raises in the next 3 s");
+  }
+  PostMessageW(fighter_window, WM_CLOSE, 0, 0);
+  probe::WaitForExit(fighter, 5000, nullptr);
+  probe::Kill(fighter);
   ExpectClosesCleanly(run);
 }
 
