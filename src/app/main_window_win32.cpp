@@ -17,6 +17,12 @@ namespace {
 constexpr wchar_t kMainClass[] = L"MirevakKeypad";
 constexpr wchar_t kOwnerClass[] = L"MirevakOwner";
 constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
+// How often the keypad looks whether another program's window covers it. The
+// foreground hook answers at once where the system reports foreground changes
+// (Windows does, Wine 8 does not), but a terminal may also make itself
+// topmost some time after its activation, or without one.
+constexpr UINT_PTR kOnTopTimer = 1;
+constexpr UINT kOnTopCheckMs = 250;
 constexpr char kTrayTip[] = "虚拟功能键";
 
 using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
@@ -171,6 +177,12 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kEditCodeButton:
       OnCodeButtonRightReleased(static_cast<int>(wp));
       return 0;
+    case WM_TIMER:
+      if (wp == kOnTopTimer) {
+        StayOnTop();
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -245,7 +257,50 @@ void MainWindow::ShowTopmost() {
   ShowWindow(hwnd_, SW_SHOW);
 }
 
+namespace {
+MainWindow* g_on_top_window = nullptr;  // the one main window, for the event hook
+}  // namespace
+
+void CALLBACK MainWindow::OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  MainWindow* self = g_on_top_window;
+  if (!self || !window) return;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId()) return;  // our own boxes and editor sit above us by right
+  self->StayOnTop();
+}
+
+// Whether a visible window of another process lies above the keypad in the
+// z-order and overlaps it: on Windows a topmost one that pushed itself to the
+// top of the band (Wine's virtual desktop also lets a clicked window rise).
+bool MainWindow::CoveredByAnotherProgram() const {
+  RECT mine;
+  if (!GetWindowRect(hwnd_, &mine)) return false;
+  for (HWND above = GetWindow(hwnd_, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(above, &process);
+    RECT theirs, common;
+    // A second keypad is no reason to move: two copies would only swap places.
+    wchar_t cls[32] = L"";
+    GetClassNameW(above, cls, 32);
+    if (process != GetCurrentProcessId() && lstrcmpW(cls, kMainClass) != 0 && IsWindowVisible(above) &&
+        GetWindowRect(above, &theirs) && IntersectRect(&common, &mine, &theirs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Back to the top of the topmost band, never activated: the focus stays in
+// the window the user clicked into, which is where the keys are to go.
+void MainWindow::StayOnTop() {
+  if (!started_ || !IsWindowVisible(hwnd_) || !CoveredByAnotherProgram()) return;
+  if (!topmost_guard_.Allow(GetTickCount())) return;
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void MainWindow::OnDestroy() {
+  if (foreground_hook_) UnhookWinEvent(foreground_hook_);
   RemoveTrayIcon();
   if (tray_icon_) DestroyIcon(tray_icon_);
   SetExtendedStyle(hwnd_, 0);
@@ -285,6 +340,13 @@ void MainWindow::ShowForTheFirstTime() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
   SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
   started_ = true;
+  // Out of context: the calls come to this thread's queue, so the hook loads
+  // into no other process and runs between our own messages.
+  g_on_top_window = this;
+  SetTimer(hwnd_, kOnTopTimer, kOnTopCheckMs, nullptr);
+  foreground_hook_ =
+      SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnForegroundChanged, 0, 0,
+                      WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
 }
 
 int MainWindow::Index(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/keypad.h"
+#include "app/stay_on_top.h"
 #include "app/window.h"
 
 namespace keypad {
@@ -58,6 +59,11 @@ class MainWindow : public Window {
   void SetOuterSize(int width, int height);
   void ShowTopmost();
   void RemoveTrayIcon();
+  // Another program's window became the foreground window.
+  static void CALLBACK OnForegroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                                           LONG child, DWORD thread, DWORD time);
+  bool CoveredByAnotherProgram() const;
+  void StayOnTop();
 
   const Edition& edition_;
   Keypad* keypad_ = nullptr;
@@ -69,6 +75,8 @@ class MainWindow : public Window {
   HICON small_icon_ = nullptr;
   HICON tray_icon_ = nullptr;
   UINT taskbar_created_ = 0;
+  HWINEVENTHOOK foreground_hook_ = nullptr;
+  TopmostGuard topmost_guard_;
   bool started_ = false;  // clicks no longer activate the window
 };
 

@@ -167,6 +167,40 @@ void ExpectClosesCleanly(Run& run) {
   run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0", std::to_string(code));
 }
 
+// Sets a code button through its editor, as a user would: a right click, the
+// two boxes filled in, OK.
+bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code) {
+  PostMessageW(run.Control(button), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+  HWND editor = probe::FindTopLevel(run.keypad.id, L"MirevakButtonEditor", 5000);
+  if (!run.checks.Expect(editor != nullptr,
+                         std::string("a right click on ") + button + " opens the editor")) {
+    return false;
+  }
+  // Listed from its creation on; its boxes come with its WM_CREATE.
+  probe::WaitUntil([&] { return IsWindowVisible(editor) && GetDlgItem(editor, 104) != nullptr; }, 3000);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetDlgItem(editor, 102), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()),
+                      SMTO_ABORTIFHUNG, 2000, &ignored);
+  SendMessageTimeoutW(GetDlgItem(editor, 104), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(code.c_str()),
+                      SMTO_ABORTIFHUNG, 2000, &ignored);
+  // Posted: the editor's loop looks at its state only after a posted message.
+  PostMessageW(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(editor, IDOK)));
+  const bool set = probe::WaitUntil([&] { return probe::TextOf(run.Control(button)) == name; }, 3000);
+  return run.checks.Expect(set && !IsWindow(editor), std::string("OK closes it and names ") + button,
+                           Utf8(probe::TextOf(run.Control(button))));
+}
+
+std::vector<Expected> ExpectedEvents(const ControlSpec& spec) {
+  if (spec.action == Action::kKey) {
+    DWORD vk = static_cast<DWORD>(spec.param);
+    return {{vk, false}, {vk, true}};
+  }
+  // A chord: key2 held while key1 is pressed; released in the order pressed.
+  DWORD key1 = static_cast<DWORD>(spec.param & 0xFF), key2 = static_cast<DWORD>(spec.param >> 8);
+  return {{key2, false}, {key1, false}, {key2, true}, {key1, true}};
+}
+
 namespace {
 
 std::vector<Scenario>& Table() {
@@ -347,21 +381,6 @@ void ScenarioWindow(Run& run) {
 }
 
 // ---- fixed keys ----------------------------------------------------------------
-
-struct Expected {
-  DWORD vk;
-  bool up;
-};
-
-std::vector<Expected> ExpectedEvents(const ControlSpec& spec) {
-  if (spec.action == Action::kKey) {
-    DWORD vk = static_cast<DWORD>(spec.param);
-    return {{vk, false}, {vk, true}};
-  }
-  // A chord: key2 held while key1 is pressed; released in the order pressed.
-  DWORD key1 = static_cast<DWORD>(spec.param & 0xFF), key2 = static_cast<DWORD>(spec.param >> 8);
-  return {{key2, false}, {key1, false}, {key2, true}, {key1, true}};
-}
 
 bool Matches(const std::vector<probe::KeyEvent>& seen, const std::vector<Expected>& want) {
   if (seen.size() != want.size()) return false;
@@ -689,6 +708,37 @@ void ScenarioSettingsReadOnly(Run& run) {
   c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
   ExpectClosesCleanly(run);
   ExpectSettings(run, original, "after the exit, the read-only file");
+
+  // Every other write the keypad makes: the switch's default at start-up, a
+  // skin change, a code button set up. Each holds for the run; the file stays.
+  c.Note("a read-only SN.ini without the switch; a skin change and a code button set up");
+  const std::string bare = "[BT]\r\nbt10=A\r\nbt11=600036\r\n";
+  SetFileAttributesW(kSettings, FILE_ATTRIBUTE_NORMAL);
+  c.Expect(WriteBytes(kSettings, bare) && SetFileAttributesW(kSettings, FILE_ATTRIBUTE_READONLY) != FALSE,
+           "a read-only SN.ini with one code button and no sound switch");
+  if (!StartKeypad(run) || !FocusTarget(run)) return;
+  c.Expect(Checked(SoundSwitch(run)), "the missing switch counts as on");
+  ExpectSettings(run, bare, "start-up cannot store the switch's default");
+  Click(run.Control("扩展功能按钮"));
+  Click(run.Control("按钮25"));  // ▼
+  c.Expect(probe::TextOf(run.Control("标签1")) == L"皮肤29", "▼ changes the skin for the run",
+           Utf8(probe::TextOf(run.Control("标签1"))));
+  ExpectSettings(run, bare, "after the skin change");
+  SetCodeButton(run, "自定义2", L"B", L"000001");
+  ExpectSettings(run, bare, "after a code button is set up");
+  c.Expect(FocusTarget(run), "the target has the focus again");
+  for (const char* button : {"自定义1", "自定义2"}) {
+    SendMessageW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    const std::wstring want = std::string(button) == "自定义1" ? L"600036" : L"000001";
+    Click(run.Control(button));
+    const bool typed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == want; }, 3000);
+    c.Expect(typed, std::string(button) + " types " + Utf8(want), Utf8(probe::TextOf(run.target_edit)));
+  }
+  ExpectKeyWorks(run, recorder, "after the failed writes");
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, bare, "after the exit, the read-only file");
+  c.Expect(GetFileAttributesW(kSettings) & FILE_ATTRIBUTE_READONLY, "still read-only");
   SetFileAttributesW(kSettings, FILE_ATTRIBUTE_NORMAL);
   recorder.Stop();
 }

@@ -113,6 +113,19 @@ std::string Point(HWND window);
 // after the window has left the topmost band.
 bool IsTopmost(HWND window);
 
+// ---- key events ---------------------------------------------------------------
+
+struct Expected {
+  DWORD vk;
+  bool up;
+};
+// What a click on a fixed key sends: a key pressed and released, or a chord.
+std::vector<Expected> ExpectedEvents(const ControlSpec& spec);
+
+// Sets a code button through its editor, as a user would: a right click, the
+// two boxes filled in, OK. False (with a failed check) if that did not work.
+bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code);
+
 // ---- settings ---------------------------------------------------------------
 
 void ExpectSettings(Run& run, const std::string& want, const std::string& what);

@@ -65,19 +65,24 @@ std::string Hex(unsigned long value) {
 
 // ---- processes ------------------------------------------------------------
 
-Process Start(const std::wstring& exe) {
+Process Start(const std::wstring& exe, const std::wstring& arguments, DWORD flags) {
   wchar_t folder[MAX_PATH * 4];
   GetCurrentDirectoryW(MAX_PATH * 4, folder);
   std::wstring command = L"\"" + exe + L"\"";
+  if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   Process process;
-  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi)) {
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, flags, nullptr, folder, &si, &pi)) {
     std::printf("cannot start %s: error %lu\n", Utf8(exe).c_str(), GetLastError());
     return process;
   }
-  CloseHandle(pi.hThread);
+  if (flags & CREATE_SUSPENDED) {
+    process.thread = pi.hThread;
+  } else {
+    CloseHandle(pi.hThread);
+  }
   process.handle = pi.hProcess;
   process.id = pi.dwProcessId;
   return process;
@@ -97,6 +102,7 @@ bool IsRunning(const Process& process) {
 }
 
 void Kill(Process& process) {
+  if (process.thread) CloseHandle(process.thread);
   if (!process.handle) return;
   if (IsRunning(process)) {
     TerminateProcess(process.handle, 99);
@@ -350,6 +356,21 @@ std::vector<KeyEvent> KeyRecorder::Events() {
   std::vector<KeyEvent> copy = g_events;
   LeaveCriticalSection(&g_lock);
   return copy;
+}
+
+std::vector<KeyEvent> KeyRecorder::Take() {
+  std::vector<KeyEvent> taken;
+  EnterCriticalSection(&g_lock);
+  taken.swap(g_events);
+  LeaveCriticalSection(&g_lock);
+  return taken;
+}
+
+size_t KeyRecorder::Count() {
+  EnterCriticalSection(&g_lock);
+  const size_t count = g_events.size();
+  LeaveCriticalSection(&g_lock);
+  return count;
 }
 
 std::vector<KeyEvent> KeyRecorder::WaitFor(size_t count, DWORD ms, DWORD quiet_ms) {

@@ -45,11 +45,14 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes);
 struct Process {
   HANDLE handle = nullptr;
   DWORD id = 0;
+  HANDLE thread = nullptr;  // only while started suspended
 };
 
 // Starts `exe` (relative to the current folder or absolute) with that folder as
-// its working folder. Returns a null handle on failure.
-Process Start(const std::wstring& exe);
+// its working folder, the arguments after it and CreateProcess `flags`
+// (CREATE_SUSPENDED: `thread` is then the handle to resume). Returns a null
+// handle on failure.
+Process Start(const std::wstring& exe, const std::wstring& arguments = L"", DWORD flags = 0);
 // Waits for the end of the process; false on time-out. `code` gets the exit code.
 bool WaitForExit(const Process& process, DWORD ms, DWORD* code);
 bool IsRunning(const Process& process);
@@ -128,6 +131,10 @@ class KeyRecorder {
   void Stop();
   void Clear();
   std::vector<KeyEvent> Events();
+  // The events seen so far, taken out in one step: none is lost between
+  // reading and clearing.
+  std::vector<KeyEvent> Take();
+  size_t Count();
   // Waits until at least `count` events have been seen, then `quiet_ms` more
   // so that any extra event shows too.
   std::vector<KeyEvent> WaitFor(size_t count, DWORD ms, DWORD quiet_ms);

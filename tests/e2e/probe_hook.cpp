@@ -8,9 +8,12 @@
 // it found into a shared memory block the driver reads afterwards.
 #include "probe_hook.h"
 
-#include "gdi_objects.h"
-
 #include <windows.h>
+
+#include "gdi_objects.h"
+// After windows.h, which they need.
+#include <psapi.h>
+#include <tlhelp32.h>
 
 namespace {
 
@@ -54,6 +57,108 @@ int SystemIconOf(HWND window) {
   return probe_hook::kNoSystemIcon;
 }
 
+struct WindowCount {
+  DWORD process;
+  int count;
+};
+
+BOOL CALLBACK CountChildWindow(HWND, LPARAM lparam) {
+  ++reinterpret_cast<WindowCount*>(lparam)->count;
+  return TRUE;
+}
+
+BOOL CALLBACK CountTopWindow(HWND window, LPARAM lparam) {
+  auto* state = reinterpret_cast<WindowCount*>(lparam);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != state->process) return TRUE;
+  ++state->count;
+  EnumChildWindows(window, CountChildWindow, lparam);
+  return TRUE;
+}
+
+// Windows are what most USER objects are, and the ones Wine lets us count.
+int UserObjects(int* from_windows) {
+  const int n = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+  *from_windows = n > 0 ? 0 : 1;
+  if (n > 0) return n;
+  WindowCount state{GetCurrentProcessId(), 0};
+  EnumWindows(CountTopWindow, reinterpret_cast<LPARAM>(&state));
+  return state.count;
+}
+
+int Threads() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
+// The system's list of every open handle, as NtQuerySystemInformation gives
+// it (SystemHandleInformation): Wine answers GetProcessHandleCount with 0 but
+// keeps this list in its server.
+struct SystemHandle {
+  ULONG process;
+  BYTE type;
+  BYTE flags;
+  USHORT value;
+  void* object;
+  ULONG access;
+};
+struct SystemHandles {
+  ULONG count;
+  SystemHandle handles[1];
+};
+using QuerySystemInformation = LONG(WINAPI*)(int, void*, ULONG, ULONG*);
+
+int HandlesFromSystemList() {
+  constexpr int kSystemHandleInformation = 16;
+  constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+  const auto query = reinterpret_cast<QuerySystemInformation>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return -1;
+  for (ULONG size = 1 << 16; size <= (1u << 26); size *= 2) {
+    void* buffer = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!buffer) return -1;
+    ULONG needed = 0;
+    const LONG status = query(kSystemHandleInformation, buffer, size, &needed);
+    int count = -1;
+    if (status == 0) {
+      const auto* list = static_cast<const SystemHandles*>(buffer);
+      count = 0;
+      for (ULONG i = 0; i < list->count; ++i) count += list->handles[i].process == GetCurrentProcessId();
+    }
+    VirtualFree(buffer, 0, MEM_RELEASE);
+    if (status != kInfoLengthMismatch) return count;
+  }
+  return -1;
+}
+
+void ReadCounts(probe_hook::Report* report) {
+  DWORD handles = 0;
+  report->handles = GetProcessHandleCount(GetCurrentProcess(), &handles) && handles > 0
+                        ? static_cast<int>(handles)
+                        : HandlesFromSystemList();
+  report->user_objects = UserObjects(&report->user_from_windows);
+  report->threads = Threads();
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                           sizeof memory)) {
+    report->working_set = memory.WorkingSetSize;
+    // The commit charge; Wine fills in only its older name.
+    report->private_bytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
+  } else {
+    report->working_set = report->private_bytes = ~0ull;
+  }
+}
+
 void WriteReport(HWND window) {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kMappingName);
   if (!mapping) return;
@@ -64,6 +169,7 @@ void WriteReport(HWND window) {
     report->ex_style = GetWindowLongW(window, GWL_EXSTYLE);
     report->gdi_objects = gdi_objects::Count();
     report->system_icon = SystemIconOf(window);
+    ReadCounts(report);
     Collect collect{report};
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&collect));
     report->done = 1;

@@ -3,7 +3,8 @@
 // topmost bit of a window leave when the window leaves the topmost band, nor
 // count the process's GDI objects (GetGuiResources answers 0 there), nor
 // compare a message box's icon with the system's (icon handles are the
-// process's own).
+// process's own). It also reads the counts a leak would make grow: handles,
+// GDI and USER objects, threads and memory.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,13 @@ struct Report {
   LONG ex_style;    // of the window the message went to, as its own process sees it
   int gdi_objects;  // GDI objects the process holds; -1 if they cannot be counted
   int system_icon;  // the icon a message box shows (its SS_ICON child): a SystemIcon
+  // What a leak would make grow; -1 where the count cannot be had.
+  int handles;       // kernel handles (GetProcessHandleCount; under Wine the system's handle list)
+  int user_objects;  // GetGuiResources(GR_USEROBJECTS); under Wine, which answers 0, the process's windows
+  int user_from_windows;  // 1 when user_objects counts windows
+  int threads;
+  unsigned long long working_set;    // bytes
+  unsigned long long private_bytes;  // bytes
   int count;
   ControlFont controls[kMaxControls];
 };

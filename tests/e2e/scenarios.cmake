@@ -58,6 +58,18 @@ list(APPEND E2E_SCENARIOS
      "planted-system-dlls|planted-system-dlls"
      "help-link|help-link")
 
+# Faults around the keypad (scenarios_faults.cpp), staying above the windows
+# clicked into (scenarios_on_top.cpp, under a window manager) and the short
+# form of scripts/soak (scenarios_soak.cpp).
+list(APPEND E2E_SCENARIOS
+     "no-audio-device|no-audio-device --no-audio"
+     "read-only-folder|read-only-folder --read-only-folder"
+     "taskbar-hidden|taskbar-hidden"
+     "start-race|start-race"
+     "close-while-typing|close-while-typing"
+     "reachable|reachable --window-manager"
+     "soak-short|soak-short")
+
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
   list(APPEND E2E_EDITIONS compact)
@@ -95,6 +107,12 @@ foreach(arch ${E2E_ARCHES})
       e2e_test(e2e.${arch}.${edition}.${name} --arch ${arch} ${edition} ${arguments})
     endforeach()
   endforeach()
+endforeach()
+
+# The soak's short form takes a minute on a busy machine; room for a slower one.
+foreach(edition ${E2E_EDITIONS})
+  set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.${edition}.soak-short PROPERTIES TIMEOUT 400
+                       ENVIRONMENT "${E2E_ENV};KEYPAD_E2E_TIMEOUT=360")
 endforeach()
 
 # The skin engine alone (skin_demo.exe, no keypad) and the INI engine against

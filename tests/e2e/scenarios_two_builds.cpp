@@ -29,30 +29,6 @@ std::wstring ExeOf(const Edition& edition) {
   return &edition == &keypad::StandardEdition() ? L"keypad.exe" : L"keypad-compact.exe";
 }
 
-// Sets a code button through its editor, as a user would: a right click, the
-// two boxes filled in, OK.
-bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code) {
-  PostMessageW(run.Control(button), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
-  HWND editor = probe::FindTopLevel(run.keypad.id, L"MirevakButtonEditor", 5000);
-  if (!run.checks.Expect(editor != nullptr,
-                         std::string("a right click on ") + button + " opens the editor")) {
-    return false;
-  }
-  // Listed from its creation on; its boxes come with its WM_CREATE.
-  probe::WaitUntil([&] { return IsWindowVisible(editor) && GetDlgItem(editor, 104) != nullptr; }, 3000);
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(GetDlgItem(editor, 102), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()),
-                      SMTO_ABORTIFHUNG, 2000, &ignored);
-  SendMessageTimeoutW(GetDlgItem(editor, 104), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(code.c_str()),
-                      SMTO_ABORTIFHUNG, 2000, &ignored);
-  // Posted: the editor's loop looks at its state only after a posted message.
-  PostMessageW(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(editor, IDOK)));
-  const bool set = probe::WaitUntil([&] { return probe::TextOf(run.Control(button)) == name; }, 3000);
-  return run.checks.Expect(set && !IsWindow(editor), std::string("OK closes it and names ") + button,
-                           Utf8(probe::TextOf(run.Control(button))));
-}
-
 void ScenarioTwoBuilds(Run& run) {
   auto& c = run.checks;
   const Edition* other = OtherEdition(run.edition);

@@ -1,12 +1,42 @@
 // The window the keypad types into during the end-to-end runs: an ordinary
 // top-level window holding one edit box that keeps the focus. It logs nothing;
 // the driver reads the edit box's text with WM_GETTEXT.
+//
+//   target.exe [--at X Y W H] [--topmost] [--keep-on-top]
+//
+// --at places it (by default at the bottom left, below the keypad); --topmost
+// makes it behave like a trading terminal that puts itself into the topmost
+// band, above everything, each time it is activated; --keep-on-top makes it
+// a program that will not be covered: ten times a second it raises itself
+// above any window that overlaps it, and counts the raises in its caption
+// ("E2E target raised N").
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cwchar>
+#include <string>
 
 namespace {
 
 constexpr int kEditId = 100;
 HWND g_edit = nullptr;
+bool g_topmost = false;
+bool g_keep_on_top = false;
+int g_raises = 0;
+constexpr UINT_PTR kKeepOnTopTimer = 1;
+
+// Any visible window above this one in the z-order that overlaps it.
+bool Covered(HWND window) {
+  RECT mine, theirs, common;
+  GetWindowRect(window, &mine);
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (IsWindowVisible(above) && GetWindowRect(above, &theirs) && IntersectRect(&common, &mine, &theirs)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -26,6 +56,17 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_SETFOCUS:
       SetFocus(g_edit);
       return 0;
+    case WM_ACTIVATE:
+      if (g_topmost && LOWORD(wparam) != WA_INACTIVE) {
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      return DefWindowProcW(window, message, wparam, lparam);
+    case WM_TIMER:
+      if (wparam == kKeepOnTopTimer && Covered(window)) {
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowTextW(window, (L"E2E target raised " + std::to_wstring(++g_raises)).c_str());
+      }
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -36,7 +77,24 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
+  int x = 0, y = GetSystemMetrics(SM_CYSCREEN) - 150, width = 300, height = 100;
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(command_line, &argc);
+  for (int i = 0; argv && i < argc; ++i) {
+    if (std::wcscmp(argv[i], L"--topmost") == 0) {
+      g_topmost = true;
+    } else if (std::wcscmp(argv[i], L"--keep-on-top") == 0) {
+      g_keep_on_top = true;
+    } else if (std::wcscmp(argv[i], L"--at") == 0 && i + 4 < argc) {
+      x = _wtoi(argv[i + 1]);
+      y = _wtoi(argv[i + 2]);
+      width = _wtoi(argv[i + 3]);
+      height = _wtoi(argv[i + 4]);
+      i += 4;
+    }
+  }
+  if (argv) LocalFree(argv);
   WNDCLASSW wc{};
   wc.lpfnWndProc = TargetProc;
   wc.hInstance = instance;
@@ -46,9 +104,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   RegisterClassW(&wc);
   // At the bottom left, below the keypad on every desktop the tests use, so
   // the screenshots show the keypad alone.
-  HWND window =
-      CreateWindowExW(0, wc.lpszClassName, L"E2E target", WS_OVERLAPPEDWINDOW, 0,
-                      GetSystemMetrics(SM_CYSCREEN) - 150, 300, 100, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, wc.lpszClassName, L"E2E target", WS_OVERLAPPEDWINDOW, x, y, width, height,
+                                nullptr, nullptr, instance, nullptr);
+  if (g_keep_on_top) SetTimer(window, kKeepOnTopTimer, 100, nullptr);
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   SetFocus(g_edit);

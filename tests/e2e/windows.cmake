@@ -14,15 +14,15 @@ target_include_directories(e2e_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CU
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/compact.cpp)
   target_compile_definitions(e2e_driver PRIVATE KEYPAD_HAVE_COMPACT)
 endif()
-target_link_libraries(e2e_driver PRIVATE ${static_link} -municode user32 gdi32 shell32)
+target_link_libraries(e2e_driver PRIVATE ${static_link} -municode user32 gdi32 shell32 winmm)
 
 add_executable(e2e_target WIN32 ${CMAKE_CURRENT_LIST_DIR}/target.cpp)
-target_link_libraries(e2e_target PRIVATE ${static_link} -municode user32 gdi32)
+target_link_libraries(e2e_target PRIVATE ${static_link} -municode user32 gdi32 shell32)
 
 # Loaded into the keypad by a hook, to read its fonts from inside.
 add_library(e2e_probe_hook SHARED ${CMAKE_CURRENT_LIST_DIR}/probe_hook.cpp)
 set_target_properties(e2e_probe_hook PROPERTIES OUTPUT_NAME probe_hook PREFIX "" SUFFIX ".dll")
-target_link_libraries(e2e_probe_hook PRIVATE ${static_link} -Wl,--kill-at user32 gdi32)
+target_link_libraries(e2e_probe_hook PRIVATE ${static_link} -Wl,--kill-at user32 gdi32 psapi)
 add_dependencies(e2e_driver e2e_probe_hook e2e_target)
 
 set_target_properties(e2e_driver e2e_target e2e_probe_hook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
