@@ -40,6 +40,7 @@ class MainWindow : public Window {
   void SetOuterHeight(int height) override;
   void SetWindowCaption(const std::string& text) override;
   void AddTrayIcon() override;
+  void ShowTrayNotice(const std::string& title, const std::string& text) override;
   void ShowForTheFirstTime() override;
 
  private:
@@ -58,6 +59,7 @@ class MainWindow : public Window {
   void SetOuterSize(int width, int height);
   void ShowTopmost();
   void RemoveTrayIcon();
+  void ShowPendingNotice();
 
   const Edition& edition_;
   Keypad* keypad_ = nullptr;
@@ -69,6 +71,9 @@ class MainWindow : public Window {
   HICON small_icon_ = nullptr;
   HICON tray_icon_ = nullptr;
   UINT taskbar_created_ = 0;
+  bool tray_icon_added_ = false;
+  bool notice_pending_ = false;  // waits for the tray icon
+  std::string notice_title_, notice_text_;
   bool started_ = false;  // clicks no longer activate the window
 };
 

@@ -1,5 +1,9 @@
 #include "settings/ini.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
 namespace keypad {
 namespace {
 
@@ -165,7 +169,83 @@ bool KeyNameIsStorable(const std::string& key) {
   return p.kind == Kind::kKey && p.name_begin == 0 && p.name_end == key.size();
 }
 
+// The line that starts at `begin`, parsed.
+Parsed ParseAt(const std::string& f, size_t begin) {
+  Line line;
+  NextLine(f, begin, &line);
+  return Parse(f, line);
+}
+
+// A name's hash as SameName sees it: single-byte letters folded, both bytes of
+// a double-byte character as they are. Names that SameName finds equal are cut
+// into characters alike (folding touches no lead byte and keeps a trail byte
+// one), so they hash alike.
+constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+std::uint64_t HashName(const std::string& s, size_t begin, size_t end, std::uint64_t h = kHashStart) {
+  for (size_t i = begin; i < end;) {
+    const size_t n = CharLength(s, i, end);
+    for (size_t j = i; j < i + n; ++j) {
+      h ^= static_cast<unsigned char>(n == 1 ? FoldAscii(s[j]) : s[j]);
+      h *= 1099511628211ULL;
+    }
+    i += n;
+  }
+  return h;
+}
+
+std::uint64_t HashPair(std::uint64_t section_hash, const std::string& s, size_t begin, size_t end) {
+  // Any collision is settled by comparing the names; the mix only spreads them.
+  return HashName(s, begin, end, (section_hash ^ 0x1F) * 1099511628211ULL);
+}
+
 }  // namespace
+
+IniIndex::IniIndex(std::string file) : file_(std::move(file)) {
+  // The first section of each name; a later one of the same name is never read.
+  std::unordered_multimap<std::uint64_t, size_t> sections;
+  bool reading = false;  // inside the first section of its name
+  size_t section_line = 0;
+  std::uint64_t section_hash = 0;
+  Line line;
+  for (size_t at = 0; NextLine(file_, at, &line); at = line.next) {
+    const Parsed p = Parse(file_, line);
+    if (p.kind == Kind::kSection) {
+      const std::uint64_t h = HashName(file_, p.name_begin, p.name_end);
+      const std::string name = file_.substr(p.name_begin, p.name_end - p.name_begin);
+      bool seen = false;
+      const auto same = sections.equal_range(h);
+      for (auto it = same.first; it != same.second && !seen; ++it) {
+        const Parsed earlier = ParseAt(file_, it->second);
+        seen = SameName(file_, earlier.name_begin, earlier.name_end, name);
+      }
+      reading = !seen;
+      if (reading) {
+        sections.emplace(h, line.begin);
+        section_line = line.begin;
+        section_hash = h;
+      }
+    } else if (p.kind == Kind::kKey && reading) {
+      entries_.push_back({HashPair(section_hash, file_, p.name_begin, p.name_end), section_line, line.begin});
+    }
+  }
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+}
+
+std::optional<std::string> IniIndex::Lookup(const std::string& section, const std::string& key) const {
+  const std::uint64_t h = HashPair(HashName(section, 0, section.size()), key, 0, key.size());
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), h,
+                             [](const Entry& e, std::uint64_t value) { return e.hash < value; });
+  // Equal hashes in file order: the first real match is the key's first line.
+  for (; it != entries_.end() && it->hash == h; ++it) {
+    const Parsed s = ParseAt(file_, it->section_line);
+    if (!SameName(file_, s.name_begin, s.name_end, section)) continue;
+    const Parsed k = ParseAt(file_, it->key_line);
+    if (!SameName(file_, k.name_begin, k.name_end, key)) continue;
+    return IniCutValue(file_.substr(k.value_begin, k.value_end - k.value_begin));
+  }
+  return std::nullopt;
+}
 
 std::string IniStoredValue(const std::string& value) {
   size_t begin = 0, end = value.find_first_of("\r\n");

@@ -21,8 +21,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace keypad {
 
@@ -35,6 +37,25 @@ inline constexpr std::size_t kIniValueLimit = 10239;
 // empty; nullopt when the section or the key is absent.
 std::optional<std::string> IniLookup(const std::string& file, const std::string& section,
                                      const std::string& key);
+
+// The file read once for many lookups: IniIndex(file).Lookup(s, k) answers
+// exactly as IniLookup(file, s, k), without going through the file again. It
+// holds the file and, per key line that a lookup can reach, 16 to 24 bytes.
+class IniIndex {
+ public:
+  explicit IniIndex(std::string file);
+  std::optional<std::string> Lookup(const std::string& section, const std::string& key) const;
+  const std::string& file() const { return file_; }
+
+ private:
+  struct Entry {
+    std::uint64_t hash;  // of the section's and the key's folded names
+    std::size_t section_line;
+    std::size_t key_line;
+  };
+  std::string file_;
+  std::vector<Entry> entries_;  // by hash; equal hashes in the order of the file
+};
 
 // The file with `key` in `section` set to `value`: an existing key keeps its line and
 // only its value bytes change; a new key goes right after the last key line of its

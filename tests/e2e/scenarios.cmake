@@ -50,6 +50,10 @@ list(APPEND E2E_SCENARIOS
      "skin-changes|skin-changes"
      "two-builds|two-builds")
 
+# SN.ini shared by several processes at once (scenarios_settings.cpp).
+list(APPEND E2E_SCENARIOS
+     "settings-two-writers|settings-two-writers")
+
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
   list(APPEND E2E_EDITIONS compact)

@@ -41,3 +41,13 @@ add_dependencies(e2e_bench e2e_bare_window e2e_target)
 set_target_properties(e2e_bench e2e_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
 set_target_properties(e2e_bench PROPERTIES OUTPUT_NAME bench)
 set_target_properties(e2e_bare_window PROPERTIES OUTPUT_NAME bare_window)
+
+# The keypad's settings code alone in a loop (usage in settings_writer.cpp):
+# several of them hammer one SN.ini at once, or one is killed mid-write.
+file(GLOB E2E_SETTINGS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/settings/*.cpp)
+add_executable(e2e_settings_writer ${CMAKE_CURRENT_LIST_DIR}/settings_writer.cpp ${E2E_SETTINGS_SOURCES})
+target_include_directories(e2e_settings_writer PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_settings_writer PRIVATE ${static_link} -municode)
+set_target_properties(e2e_settings_writer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e
+                      OUTPUT_NAME settings_writer)
+add_dependencies(e2e_driver e2e_settings_writer)

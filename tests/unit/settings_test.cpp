@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,25 +15,45 @@ namespace {
 using std::string;
 
 // SN.ini in memory. `replace_fails` makes every replacement fail as a full disk or a
-// read-only file would; `unreadable` makes the file exist but refuse to be read.
+// read-only file would; `unreadable` makes the file exist but refuse to be read. Each
+// version of the bytes has its own stamp, as a file on a disk has.
 class MemoryFile : public SettingsFile {
  public:
-  Contents Load() override {
-    ++loads;
-    if (unreadable) return {State::kUnreadable, ""};
-    if (!bytes) return {State::kAbsent, ""};
-    return {State::kPresent, *bytes};
-  }
-  bool Replace(const string& content) override {
-    ++replaces;
-    if (replace_fails) return false;
-    bytes = content;
+  bool Lock() override {
+    ++locks;
+    if (lock_refused) return false;
+    ++held;
     return true;
+  }
+  void Unlock() override { --held; }
+  Contents Load(const Stamp* known) override {
+    ++loads;
+    if (unreadable) return {State::kUnreadable, "", {}, SaveError::kInUse};
+    if (!bytes) return {State::kAbsent, "", {}, SaveError::kNone};
+    if (*bytes != stamped_bytes_) {  // changed since the last look, by anyone
+      stamped_bytes_ = *bytes;
+      ++version_;
+    }
+    Stamp stamp;
+    stamp.generation = version_;
+    if (known && *known == stamp) return {State::kUnchanged, "", {}, SaveError::kNone};
+    ++full_loads;
+    return {State::kPresent, *bytes, stamp, SaveError::kNone};
+  }
+  SaveError Replace(const string& content) override {
+    ++replaces;
+    if (replace_fails) return SaveError::kDiskFull;
+    bytes = content;
+    return SaveError::kNone;
   }
 
   std::optional<string> bytes;
-  bool replace_fails = false, unreadable = false;
-  int loads = 0, replaces = 0;
+  bool replace_fails = false, unreadable = false, lock_refused = false;
+  int loads = 0, full_loads = 0, replaces = 0, locks = 0, held = 0;
+
+ private:
+  string stamped_bytes_;
+  std::uint64_t version_ = 0;
 };
 
 const string kZiDingYi = "\xD7\xD4\xB6\xA8\xD2\xE5";
