@@ -52,7 +52,8 @@ list(APPEND E2E_SCENARIOS
 
 # SN.ini shared by several processes at once (scenarios_settings.cpp).
 list(APPEND E2E_SCENARIOS
-     "settings-two-writers|settings-two-writers")
+     "settings-two-writers|settings-two-writers"
+     "settings-locked|settings-locked")
 
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)

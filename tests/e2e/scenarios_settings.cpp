@@ -144,10 +144,125 @@ void ScenarioSettingsTwoWriters(Run& run) {
   ExpectClosesCleanly(run);
 }
 
+// ---- SN.ini held by another program ------------------------------------------
+
+const wchar_t kNoticeInUse[] = L"文件正被其他程序占用。本次更改只在程序关闭前有效。";
+
+struct Balloon {
+  HWND window = nullptr;
+  std::wstring text;
+};
+
+BOOL CALLBACK FindBalloon(HWND window, LPARAM lparam) {
+  auto* found = reinterpret_cast<std::vector<Balloon>*>(lparam);
+  if (probe::ClassOf(window) == L"tooltips_class32" && IsWindowVisible(window)) {
+    found->push_back({window, probe::TextOf(window)});
+  }
+  return TRUE;
+}
+
+// The tray's balloons on the screen now: the shell shows them as tooltip
+// windows of its own, whose text WM_GETTEXT reads (the title it does not).
+std::vector<Balloon> Balloons() {
+  std::vector<Balloon> found;
+  EnumWindows(FindBalloon, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string BalloonTexts() {
+  std::string text;
+  for (const Balloon& b : Balloons()) text += (text.empty() ? "" : " | ") + Utf8(b.text);
+  return text.empty() ? "none" : text;
+}
+
+// Waits for a balloon with `text`; the shell shows one a second or two after
+// it is asked to.
+bool WaitForBalloon(const std::wstring& text, DWORD ms) {
+  return probe::WaitUntil(
+      [&] {
+        for (const Balloon& b : Balloons()) {
+          if (b.text == text) return true;
+        }
+        return false;
+      },
+      ms);
+}
+
+// The focus stays with the target: it is the foreground window and a key of
+// the keypad types into its edit box.
+void ExpectFocusStays(Run& run, const std::string& when) {
+  auto& c = run.checks;
+  c.Expect(GetForegroundWindow() == run.target_window, when + ": the target stays the foreground window");
+  const std::wstring before = probe::TextOf(run.target_edit);
+  Click(run.Control("按钮9"));
+  const bool typed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == before + L"7"; }, 2000);
+  c.Expect(typed, when + ": the key 7 types into the target", Utf8(probe::TextOf(run.target_edit)));
+}
+
+HANDLE HoldExclusively(Run& run, const std::string& when) {
+  HANDLE held = CreateFileW(kSettings, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  run.checks.Expect(held != INVALID_HANDLE_VALUE, when + ": another program opens SN.ini sharing nothing");
+  return held;
+}
+
+// SN.ini held open, sharing nothing, by another program: a change cannot be
+// saved, and the keypad says so once from its tray icon without taking the
+// focus; it keeps working, and saves again once the file is free.
+void ScenarioSettingsLocked(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  const std::string first = "[card]\r\nling=1\r\n";
+  ExpectSettings(run, first, "the first start");
+  HWND sound = run.Control("选择框1");
+  HWND down = run.Control("按钮25");
+  c.Expect(Balloons().empty(), "no balloon before", BalloonTexts());
+
+  HANDLE held = HoldExclusively(run, "first");
+  Click(sound);
+  c.Expect(!Checked(sound), "a click on 选择框1 still turns the sound off");
+  c.Expect(WaitForBalloon(kNoticeInUse, 8000), "a balloon from the tray icon: \"" + Utf8(kNoticeInUse) + "\"",
+           BalloonTexts());
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  ExpectFocusStays(run, "with the balloon shown");
+
+  // The shell takes the balloon away after its time (10 s in Wine); the
+  // failures that follow bring no other.
+  c.Expect(probe::WaitUntil([] { return Balloons().empty(); }, 40000), "the balloon goes after its time",
+           BalloonTexts());
+  Click(down);
+  Click(sound);
+  Click(sound);
+  Sleep(4000);
+  c.Expect(Balloons().empty(), "three more failed saves bring no other balloon", BalloonTexts());
+  c.Expect(!Checked(sound) && skins::LabelText(run) == skins::LabelFor(29),
+           "the changes are in force: sound off, skin 29", Utf8(skins::LabelText(run)));
+  CloseHandle(held);
+  ExpectSettings(run, first, "the file as it was");
+
+  c.Note("the file is free again");
+  Click(down);
+  ExpectSettings(run, "[card]\r\nling=1\r\npifu=30\r\n", "the next change is saved");
+  Sleep(3000);
+  c.Expect(Balloons().empty(), "a save that works brings no balloon", BalloonTexts());
+
+  c.Note("held again: a new run of failures is told again");
+  held = HoldExclusively(run, "again");
+  Click(sound);
+  c.Expect(WaitForBalloon(kNoticeInUse, 8000), "the balloon comes again", BalloonTexts());
+  ExpectFocusStays(run, "with the second balloon");
+  CloseHandle(held);
+  ExpectSettings(run, "[card]\r\nling=1\r\npifu=30\r\n", "the file after the second failure");
+  c.Expect(probe::IsRunning(run.keypad) && probe::MessageBoxes(run.keypad.id).empty(),
+           "the keypad runs on, no message box");
+  ExpectClosesCleanly(run);
+}
+
 const std::vector<Scenario>& SettingsScenarios() {
   static const std::vector<Scenario> list = {
       {"settings-two-writers", ScenarioSettingsTwoWriters,
        "the keypad and two more writers of SN.ini at once lose no write; a reader always finds it"},
+      {"settings-locked", ScenarioSettingsLocked,
+       "SN.ini held by another program: a tray notice, once, the focus stays; then saved again"},
   };
   return list;
 }
