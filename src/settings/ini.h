@@ -40,7 +40,7 @@ std::optional<std::string> IniLookup(const std::string& file, const std::string&
 
 // The file read once for many lookups: IniIndex(file).Lookup(s, k) answers
 // exactly as IniLookup(file, s, k), without going through the file again. It
-// holds the file and, per key line that a lookup can reach, 16 to 24 bytes.
+// holds the file and 8 bytes per key line a lookup can reach.
 class IniIndex {
  public:
   explicit IniIndex(std::string file);
@@ -49,12 +49,13 @@ class IniIndex {
 
  private:
   struct Entry {
-    std::uint64_t hash;  // of the section's and the key's folded names
-    std::size_t section_line;
-    std::size_t key_line;
+    std::uint32_t hash;  // of the section's and the key's folded names
+    std::uint32_t key_line;
   };
   std::string file_;
-  std::vector<Entry> entries_;  // by hash; equal hashes in the order of the file
+  std::vector<std::uint32_t> section_lines_;  // the first section of each name, in file order
+  std::vector<Entry> entries_;                // their keys, by hash; equal hashes in file order
+  bool indexed_ = false;                      // not for a file beyond 32-bit offsets
 };
 
 // The file with `key` in `section` set to `value`: an existing key keeps its line and
