@@ -2,13 +2,15 @@
 // operations, so that what happens when any one of them fails can be tested
 // without a disk.
 //
-// A replace writes the new bytes to a file of their own beside SN.ini, then
-// swaps it in with the old file kept under a backup name (ReplaceFileW), and
-// removes the backup. A swap can fail half-way, with the old file already
-// moved to the backup name and the new one not yet in place. Then the new file
-// is moved in, or else the old one is moved back; a file that is the last copy
-// of the settings is never removed. Should even the move back fail, the old
-// file stays under the backup name, where a load looks when SN.ini is missing.
+// A replace writes the new bytes to a file of their own beside SN.ini and
+// flushes them to the disk; then one rename puts that file in the place of the
+// old one. The rename replaces the old file in one step (an NTFS rename with
+// replace, rename(2) under Wine), so at every moment, also when the process is
+// killed or the power goes, the name holds the whole old file or the whole new
+// one. (Not ReplaceFileW: it moves the old file aside first, and a reader or a
+// kill between its two renames finds no SN.ini at all; under Wine a kill at a
+// random moment of a burst of writes did so one time in seven.) Nothing that
+// holds the settings is ever deleted; on a failure only the new file goes.
 #pragma once
 
 #include <string>
@@ -26,31 +28,16 @@ class FileSteps {
   // The whole file, or kUnchanged when `known` is its stamp.
   virtual SettingsFile::Contents Read(const std::wstring& path, const SettingsFile::Stamp* known) = 0;
   // A new file in the folder of `beside`, holding `content` and flushed to the
-  // disk; its name goes to `*made`. On failure no such file is left behind.
+  // disk, with the attributes and creation time of `beside` if it exists; its
+  // name goes to `*made`. On failure no such file is left behind.
   virtual SaveError WriteTemp(const std::wstring& beside, const std::string& content, std::wstring* made) = 0;
-  // `target` gets the file `replacement` (which loses its name), and the old
-  // target is kept as `backup`; as ReplaceFileW, it may stop half-way.
-  virtual SaveError Swap(const std::wstring& target, const std::wstring& replacement,
-                         const std::wstring& backup) = 0;
-  // A rename that replaces `to` if it exists.
+  // A rename that replaces `to` in one step if it exists.
   virtual SaveError Move(const std::wstring& from, const std::wstring& to) = 0;
   virtual SaveError Remove(const std::wstring& path) = 0;
 };
 
-struct SettingsPaths {
-  std::wstring file;
-  std::wstring backup;  // where the old file waits during a swap
-};
-// "SN.ini" gives the backup "SN.ini.replacing".
-SettingsPaths PathsOf(const std::wstring& file);
-
-// The file, or when it is missing the old file a failed swap left under the
-// backup name (the settings live on there until the next replace).
-SettingsFile::Contents LoadSettingsFile(FileSteps& steps, const SettingsPaths& paths,
-                                        const SettingsFile::Stamp* known);
-
 // Puts `content` in place of the file: kNone when the file now holds it; on
-// any failure its old bytes are still what LoadSettingsFile finds.
-SaveError ReplaceSettingsFile(FileSteps& steps, const SettingsPaths& paths, const std::string& content);
+// any failure it holds its old bytes (or is still absent).
+SaveError ReplaceSettingsFile(FileSteps& steps, const std::wstring& file, const std::string& content);
 
 }  // namespace keypad

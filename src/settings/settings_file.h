@@ -55,8 +55,7 @@ class SettingsFile {
   virtual Contents Load(const Stamp* known) = 0;
 
   // Puts `content` in place of the file. On success the file holds `content`;
-  // on failure it holds what it held before (or the old file waits under its
-  // backup name, where Load finds it), never nothing.
+  // on failure it holds what it held before. At no moment is it torn or gone.
   virtual SaveError Replace(const std::string& content) = 0;
 };
 

@@ -22,7 +22,6 @@ constexpr LONGLONG kLargestFile = 64LL * 1024 * 1024;
 constexpr DWORD kLockWaitMs = 5000;
 
 // The attributes of the old file that the new one takes over.
-// (Not the archive bit: the new file has changed since any backup.)
 constexpr DWORD kSettableAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -51,7 +50,6 @@ SaveError Classify(DWORD error) {
       return SaveError::kFailed;  // failed without saying why
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED:  // the old file could not be moved aside: someone has it open
     case ERROR_USER_MAPPED_FILE:
       return SaveError::kInUse;
     case ERROR_ACCESS_DENIED:
@@ -84,13 +82,6 @@ bool WriteAll(HANDLE file, const std::string& content) {
     done += written;
   }
   return true;
-}
-
-// A name in the target's own folder (a rename never crosses volumes) that no other
-// writer, not even a second copy of the keypad, is using at the same moment.
-std::wstring TempName(const std::wstring& target, unsigned attempt) {
-  return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(GetTickCount()) +
-         L"." + std::to_wstring(attempt) + L".tmp";
 }
 
 // The settings file's path as every process spells it alike: absolute, its
@@ -192,12 +183,20 @@ SettingsFile::Contents Win32FileSteps::Read(const std::wstring& path, const Sett
 
 SaveError Win32FileSteps::WriteTemp(const std::wstring& beside, const std::string& content,
                                     std::wstring* made) {
+  // The new file takes over what the old one had beyond its bytes: a hidden
+  // or system SN.ini stays so, and keeps its creation time. (Not the archive bit: the new file has changed
+  // since any backup.)
+  WIN32_FILE_ATTRIBUTE_DATA old;
+  const bool had_old = GetFileAttributesExW(beside.c_str(), GetFileExInfoStandard, &old) != 0;
+  const DWORD kept = had_old ? old.dwFileAttributes & kSettableAttributes : 0;
+
+  // In the target's own folder, so that the rename never crosses volumes.
   std::wstring temp;
   HANDLE raw = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 16 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = TempName(beside, attempt);
+    temp = TempName(beside, GetCurrentProcessId(), GetTickCount(), attempt);
     raw = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+                      (kept ? kept : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return LastError();
   }
   if (raw == INVALID_HANDLE_VALUE) return SaveError::kFailed;
@@ -205,6 +204,7 @@ SaveError Win32FileSteps::WriteTemp(const std::wstring& beside, const std::strin
   Handle file(raw);
   // The new bytes are on the disk before any name points at them.
   bool ok = WriteAll(file.Get(), content) && FlushFileBuffers(file.Get());
+  if (ok && had_old) SetFileTime(file.Get(), &old.ftCreationTime, nullptr, nullptr);
   const SaveError error = ok ? SaveError::kNone : LastError();
   ok = file.Close() && ok;
   if (!ok) {
@@ -213,16 +213,6 @@ SaveError Win32FileSteps::WriteTemp(const std::wstring& beside, const std::strin
   }
   *made = temp;
   return SaveError::kNone;
-}
-
-SaveError Win32FileSteps::Swap(const std::wstring& target, const std::wstring& replacement,
-                               const std::wstring& backup) {
-  // Keeps the old file's security and creation time on the new one.
-  if (ReplaceFileW(target.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
-                   nullptr, nullptr)) {
-    return SaveError::kNone;
-  }
-  return LastError();
 }
 
 SaveError Win32FileSteps::Move(const std::wstring& from, const std::wstring& to) {
@@ -236,8 +226,18 @@ SaveError Win32FileSteps::Remove(const std::wstring& path) {
   return DeleteFileW(path.c_str()) ? SaveError::kNone : LastError();
 }
 
-Win32SettingsFile::Win32SettingsFile(std::wstring path) : paths_(PathsOf(path)) {
-  const std::wstring resolved = ResolvedPath(paths_.file);
+std::wstring TempName(const std::wstring& target, unsigned long process, unsigned long tick,
+                      unsigned attempt) {
+  return target + L".new-" + std::to_wstring(process) + L"-" + std::to_wstring(tick) + L"-" +
+         std::to_wstring(attempt);
+}
+
+std::wstring TempPattern(const std::wstring& target) {
+  return target + L".new-*";
+}
+
+Win32SettingsFile::Win32SettingsFile(std::wstring path) : path_(std::move(path)) {
+  const std::wstring resolved = ResolvedPath(path_);
   // Without these (the system refuses them) the file is used as before, unlocked.
   mutex_ = CreateMutexW(nullptr, FALSE, SharedObjectName(resolved, L"lock").c_str());
   mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(std::uint64_t),
@@ -268,23 +268,27 @@ void Win32SettingsFile::Unlock() {
 
 SettingsFile::Contents Win32SettingsFile::Load(const Stamp* known) {
   steps_.generation = generation_ ? *generation_ : 0;
-  return LoadSettingsFile(steps_, paths_, known);
+  return steps_.Read(path_, known);
 }
 
 SaveError Win32SettingsFile::Replace(const std::string& content) {
-  const DWORD attributes = GetFileAttributesW(paths_.file.c_str());
-  const SaveError result = ReplaceSettingsFile(steps_, paths_, content);
-  // Even a failed replace may have moved files: no one may trust an old stamp.
-  if (generation_) *generation_ = *generation_ + 1;
-  if (result != SaveError::kNone || attributes == INVALID_FILE_ATTRIBUTES) return result;
-  // Not every ReplaceFileW carries the attributes over (Wine's does not); a hidden
-  // or system SN.ini stays so.
-  const DWORD kept = attributes & kSettableAttributes;
-  const DWORD now = GetFileAttributesW(paths_.file.c_str());
-  if (now != INVALID_FILE_ATTRIBUTES && (now & kSettableAttributes) != kept) {
-    const DWORD wanted = (now & ~kSettableAttributes) | kept;
-    SetFileAttributesW(paths_.file.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
+  // With the lock held no other replace is under way: a new file still lying
+  // beside SN.ini is one a killed replace left. (Without a lock there is no
+  // telling, and they stay.)
+  if (mutex_) {
+    const std::wstring folder = DirectoryOf(path_);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(TempPattern(path_).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
   }
+  const SaveError result = ReplaceSettingsFile(steps_, path_, content);
+  // Even a failed replace may have changed the file: no one may trust an old stamp.
+  if (generation_) *generation_ = *generation_ + 1;
   return result;
 }
 

@@ -1,8 +1,8 @@
 // SN.ini on a Windows disk, written crash-safe and shared safely: a new file is
-// built beside the old one and swapped in (file_replace.h), so a crash or a
-// power cut leaves the old file or the new one, never a torn one; and a named
-// mutex, the same for every process using the file, makes each load and each
-// load-change-replace one step as seen by the others.
+// built beside the old one and renamed over it (file_replace.h), so a crash or
+// a power cut leaves the old file or the new one, never a torn one and never
+// none; and a named mutex, the same for every process using the file, makes
+// each load and each load-change-replace one step as seen by the others.
 #pragma once
 
 #include <cstdint>
@@ -19,14 +19,19 @@ class Win32FileSteps : public FileSteps {
   Kind Look(const std::wstring& path) override;
   SettingsFile::Contents Read(const std::wstring& path, const SettingsFile::Stamp* known) override;
   SaveError WriteTemp(const std::wstring& beside, const std::string& content, std::wstring* made) override;
-  SaveError Swap(const std::wstring& target, const std::wstring& replacement,
-                 const std::wstring& backup) override;
   SaveError Move(const std::wstring& from, const std::wstring& to) override;
   SaveError Remove(const std::wstring& path) override;
 
   // Goes into every stamp Read makes: the change count of the moment.
   std::uint64_t generation = 0;
 };
+
+// The name of the new file a replace of `target` writes first: "SN.ini.new-"
+// and what makes it unique. Under the lock, any such file is one a killed
+// replace left behind.
+std::wstring TempName(const std::wstring& target, unsigned long process, unsigned long tick,
+                      unsigned attempt);
+std::wstring TempPattern(const std::wstring& target);
 
 class Win32SettingsFile : public SettingsFile {
  public:
@@ -41,7 +46,7 @@ class Win32SettingsFile : public SettingsFile {
   SaveError Replace(const std::string& content) override;
 
  private:
-  SettingsPaths paths_;
+  std::wstring path_;
   Win32FileSteps steps_;
   void* mutex_ = nullptr;    // HANDLE of the lock shared by every user of the file
   void* mapping_ = nullptr;  // HANDLE of the shared change count

@@ -99,3 +99,10 @@ endforeach()
 foreach(name skin-engine skin-engine-classic)
   e2e_test(e2e.${KEYPAD_E2E_ARCH}.${name} --arch ${KEYPAD_E2E_ARCH} standard ${name})
 endforeach()
+
+# SN.ini through hard kills of the settings code in the middle of its writes
+# (run-crash-check; 20 kills here, 200 when run by hand).
+add_test(NAME e2e.${KEYPAD_E2E_ARCH}.settings-crash
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-crash-check --arch ${KEYPAD_E2E_ARCH} --rounds 20)
+set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES FIXTURES_REQUIRED e2e
+                     RESOURCE_LOCK e2e_display TIMEOUT 200 ENVIRONMENT "${E2E_ENV}" LABELS e2e)

@@ -70,7 +70,8 @@ bool HasLine(const std::string& file, const std::string& line) {
 // switch and skin arrow clicked meanwhile) on one SN.ini.
 void ScenarioSettingsTwoWriters(Run& run) {
   auto& c = run.checks;
-  c.Expect(WriteBytes(kSettings, Setup()), "SN.ini with the sound on, skin 12 and 自定义1 set up");
+  c.Expect(WriteBytes(kSettings, Setup()) && SetFileAttributesW(kSettings, FILE_ATTRIBUTE_HIDDEN) != FALSE,
+           "a hidden SN.ini with the sound on, skin 12 and 自定义1 set up");
   if (!CopyWriter(run) || !StartKeypad(run)) return;
 
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, kGoEvent);
@@ -140,6 +141,21 @@ void ScenarioSettingsTwoWriters(Run& run) {
   }
   c.Expect(file.rfind("[card]\r\n", 0) == 0 && HasLine(file, "[BT]") && HasLine(file, "[stress]"),
            "SN.ini keeps its sections");
+  const DWORD attributes = GetFileAttributesW(kSettings);
+  c.Expect(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN),
+           "every new SN.ini is hidden as the first one was", probe::Hex(attributes));
+  std::string others;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"run\\*", &found);
+  for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L".." && name != L"SN.ini" && name != L"SkinH_EL.dll" &&
+        name != L"settings_writer.exe" && name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") != 0) {
+      others += Utf8(name) + " ";
+    }
+  }
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  c.Expect(others.empty(), "no file is left beside SN.ini", others);
   c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
   ExpectClosesCleanly(run);
 }
