@@ -219,7 +219,15 @@ SaveError Win32FileSteps::Move(const std::wstring& from, const std::wstring& to)
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return SaveError::kNone;
   }
-  return LastError();
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED) {
+    // Also what a rename over a file another program holds open gets; tell
+    // that apart from a real lack of rights, which the user would fix otherwise.
+    Handle target(CreateFileW(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!target.Valid() && GetLastError() == ERROR_SHARING_VIOLATION) return SaveError::kInUse;
+  }
+  return Classify(error);
 }
 
 SaveError Win32FileSteps::Remove(const std::wstring& path) {
@@ -256,10 +264,14 @@ Win32SettingsFile::~Win32SettingsFile() {
 
 bool Win32SettingsFile::Lock() {
   if (!mutex_) return true;
+  // Once a wait has run out, the holder is taken for hung until the lock is
+  // had again: the reads that follow (a start-up makes 26) must not each wait.
+  const DWORD result = WaitForSingleObject(mutex_, holder_hung_ ? 0 : kLockWaitMs);
   // An abandoned lock (its holder was killed) is ours now; the file is whole,
   // as a replace never leaves it torn.
-  const DWORD result = WaitForSingleObject(mutex_, kLockWaitMs);
-  return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  const bool had = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  holder_hung_ = !had;
+  return had;
 }
 
 void Win32SettingsFile::Unlock() {

@@ -51,6 +51,7 @@ class Win32SettingsFile : public SettingsFile {
   void* mutex_ = nullptr;    // HANDLE of the lock shared by every user of the file
   void* mapping_ = nullptr;  // HANDLE of the shared change count
   volatile std::uint64_t* generation_ = nullptr;
+  bool holder_hung_ = false;  // the last wait for the lock ran out
 };
 
 // The folder of the running executable, without a trailing backslash (DirectoryOf of
