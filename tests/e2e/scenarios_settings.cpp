@@ -215,15 +215,17 @@ void ExpectFocusStays(Run& run, const std::string& when) {
   c.Expect(typed, when + ": the key 7 types into the target", Utf8(probe::TextOf(run.target_edit)));
 }
 
-HANDLE HoldExclusively(Run& run, const std::string& when) {
-  HANDLE held = CreateFileW(kSettings, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  run.checks.Expect(held != INVALID_HANDLE_VALUE, when + ": another program opens SN.ini sharing nothing");
+// Another program opens SN.ini: sharing nothing (a program that locks it), or
+// letting others only read it (a viewer that keeps it open).
+HANDLE Hold(Run& run, DWORD share, const std::string& how) {
+  HANDLE held = CreateFileW(kSettings, GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+  run.checks.Expect(held != INVALID_HANDLE_VALUE, "another program holds SN.ini open, " + how);
   return held;
 }
 
-// SN.ini held open, sharing nothing, by another program: a change cannot be
-// saved, and the keypad says so once from its tray icon without taking the
-// focus; it keeps working, and saves again once the file is free.
+// SN.ini held open by another program: a change cannot be saved, and the
+// keypad says so once from its tray icon without taking the focus; it keeps
+// working, and saves again once the file is free.
 void ScenarioSettingsLocked(Run& run) {
   auto& c = run.checks;
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
@@ -233,18 +235,21 @@ void ScenarioSettingsLocked(Run& run) {
   HWND down = run.Control("按钮25");
   c.Expect(Balloons().empty(), "no balloon before", BalloonTexts());
 
-  HANDLE held = HoldExclusively(run, "first");
+  // The file can be read, but not replaced while the viewer has it open.
+  HANDLE held = Hold(run, FILE_SHARE_READ, "sharing it for reading only");
   Click(sound);
   c.Expect(!Checked(sound), "a click on 选择框1 still turns the sound off");
   c.Expect(WaitForBalloon(kNoticeInUse, 8000), "a balloon from the tray icon: \"" + Utf8(kNoticeInUse) + "\"",
            BalloonTexts());
   c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
   ExpectFocusStays(run, "with the balloon shown");
+  CloseHandle(held);
 
   // The shell takes the balloon away after its time (10 s in Wine); the
   // failures that follow bring no other.
   c.Expect(probe::WaitUntil([] { return Balloons().empty(); }, 40000), "the balloon goes after its time",
            BalloonTexts());
+  held = Hold(run, 0, "sharing nothing");
   Click(down);
   Click(sound);
   Click(sound);
@@ -262,7 +267,7 @@ void ScenarioSettingsLocked(Run& run) {
   c.Expect(Balloons().empty(), "a save that works brings no balloon", BalloonTexts());
 
   c.Note("held again: a new run of failures is told again");
-  held = HoldExclusively(run, "again");
+  held = Hold(run, 0, "sharing nothing, again");
   Click(sound);
   c.Expect(WaitForBalloon(kNoticeInUse, 8000), "the balloon comes again", BalloonTexts());
   ExpectFocusStays(run, "with the second balloon");
