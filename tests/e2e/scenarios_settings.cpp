@@ -149,8 +149,8 @@ void ScenarioSettingsTwoWriters(Run& run) {
   HANDLE search = FindFirstFileW(L"run\\*", &found);
   for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
     const std::wstring name = found.cFileName;
-    if (name != L"." && name != L".." && name != L"SN.ini" && name != L"SkinH_EL.dll" &&
-        name != L"settings_writer.exe" && name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") != 0) {
+    const bool program = name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") == 0;
+    if (name != L"." && name != L".." && name != L"SN.ini" && name != L"SkinH_EL.dll" && !program) {
       others += Utf8(name) + " ";
     }
   }
