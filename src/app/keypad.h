@@ -22,7 +22,8 @@ struct ProcessValues {
   bool sound_on = false;
   int skin_number = 0;
   EditedButton edited;
-  Size saved_size;  // kept while the compact arrangement is shown
+  Size saved_size;             // kept while the compact arrangement is shown
+  bool saves_failing = false;  // the last save failed and the user has been told
 };
 
 struct Keypad {

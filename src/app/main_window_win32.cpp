@@ -317,7 +317,31 @@ void MainWindow::AddTrayIcon() {
   data.uCallbackMessage = kTrayMessage;
   data.hIcon = tray_icon_;
   lstrcpynW(data.szTip, Widen(kTrayTip).c_str(), 63);
-  Shell_NotifyIconW(NIM_ADD, &data);
+  tray_icon_added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  ShowPendingNotice();
+}
+
+void MainWindow::ShowTrayNotice(const std::string& title, const std::string& text) {
+  notice_title_ = title;
+  notice_text_ = text;
+  notice_pending_ = true;
+  ShowPendingNotice();
+}
+
+void MainWindow::ShowPendingNotice() {
+  if (!notice_pending_ || !tray_icon_added_) return;
+  // A balloon from the icon: unlike a message box it neither activates the
+  // keypad nor takes the foreground from the terminal.
+  NOTIFYICONDATAW data = {};
+  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = NIIF_WARNING;
+  lstrcpynW(data.szInfoTitle, Widen(notice_title_).c_str(), ARRAYSIZE(data.szInfoTitle));
+  lstrcpynW(data.szInfo, Widen(notice_text_).c_str(), ARRAYSIZE(data.szInfo));
+  // A shell that is not there yet gets it with the icon, when it announces itself.
+  if (Shell_NotifyIconW(NIM_MODIFY, &data)) notice_pending_ = false;
 }
 
 void MainWindow::RemoveTrayIcon() {

@@ -41,6 +41,7 @@ class MainWindow : public Window {
   void SetOuterHeight(int height) override;
   void SetWindowCaption(const std::string& text) override;
   void AddTrayIcon() override;
+  void ShowTrayNotice(const std::string& title, const std::string& text) override;
   void ShowForTheFirstTime() override;
 
  private:
@@ -64,6 +65,7 @@ class MainWindow : public Window {
                                            LONG child, DWORD thread, DWORD time);
   bool CoveredByAnotherProgram() const;
   void StayOnTop();
+  void ShowPendingNotice();
 
   const Edition& edition_;
   Keypad* keypad_ = nullptr;
@@ -77,6 +79,9 @@ class MainWindow : public Window {
   UINT taskbar_created_ = 0;
   HWINEVENTHOOK foreground_hook_ = nullptr;
   TopmostGuard topmost_guard_;
+  bool tray_icon_added_ = false;
+  bool notice_pending_ = false;  // waits for the tray icon
+  std::string notice_title_, notice_text_;
   bool started_ = false;  // clicks no longer activate the window
 };
 

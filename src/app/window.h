@@ -30,6 +30,10 @@ class Window {
 
   virtual void SetWindowCaption(const std::string& text) = 0;
   virtual void AddTrayIcon() = 0;
+  // A notice that pops up from the tray icon, taking neither the focus nor the
+  // foreground (the keystrokes must still reach the terminal). Before the icon
+  // is there it waits for it.
+  virtual void ShowTrayNotice(const std::string& title, const std::string& text) = 0;
   // Topmost, normal show state, shown, then the edition's normal size (height
   // first), then the non-activating style: the end of start-up.
   virtual void ShowForTheFirstTime() = 0;

@@ -1,5 +1,6 @@
 #include "keys/code_buttons.h"
 
+#include "app/save_notice.h"
 #include "keys/send_keys.h"
 #include "keys/virtual_keys.h"
 #include "media/click_sound.h"
@@ -56,8 +57,8 @@ void EditCodeButton(Keypad& k, const std::string& button, const std::string& slo
   const EditedButton& edited = k.values.edited;
   k.window.SetCaption(edited.control, texts.name.empty() ? texts.code : texts.name);
   k.window.SetTag(edited.control, texts.code);
-  k.settings.WriteSetting("BT", edited.slot_key + "0", texts.name);
-  k.settings.WriteSetting("BT", edited.slot_key + "1", texts.code);
+  // One change of the file: the name is never stored without its code.
+  SaveSettings(k, "BT", {{edited.slot_key + "0", texts.name}, {edited.slot_key + "1", texts.code}});
 }
 
 void RestoreCodeButtons(Keypad& k) {

@@ -1,5 +1,7 @@
 #include "media/click_sound.h"
 
+#include "app/save_notice.h"
+
 namespace keypad {
 
 namespace {
@@ -13,6 +15,8 @@ void PlayClick(Keypad& k) {
 void RestoreSoundSwitch(Keypad& k) {
   std::string value = k.settings.ReadSetting("card", "ling", "2");
   if (value == "2") {
+    // Not told when it fails: nothing the user chose is lost, as the next
+    // start finds "2" again and comes to the same "1".
     k.settings.WriteSetting("card", "ling", "1");
     value = "1";
   }
@@ -22,7 +26,7 @@ void RestoreSoundSwitch(Keypad& k) {
 
 void OnSoundSwitchClicked(Keypad& k, const std::string& check_box) {
   k.values.sound_on = k.window.Checked(check_box);
-  k.settings.WriteSetting("card", "ling", k.values.sound_on ? "1" : "0");
+  SaveSettings(k, "card", {{"ling", k.values.sound_on ? "1" : "0"}});
 }
 
 }  // namespace keypad

@@ -1,5 +1,9 @@
 #include "settings/ini.h"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 namespace keypad {
 namespace {
 
@@ -35,8 +39,8 @@ char FoldAscii(char c) {
 
 // Names compared without regard to ASCII case; both bytes of a double-byte character
 // must match exactly (its second byte may look like a letter).
-bool SameName(const std::string& s, size_t begin, size_t end, const std::string& name) {
-  if (end - begin != name.size()) return false;
+bool SameName(const std::string& s, size_t begin, size_t end, const char* name, size_t name_size) {
+  if (end - begin != name_size) return false;
   for (size_t i = begin; i < end;) {
     const size_t n = CharLength(s, i, end);
     const size_t j = i - begin;
@@ -48,6 +52,9 @@ bool SameName(const std::string& s, size_t begin, size_t end, const std::string&
     i += n;
   }
   return true;
+}
+bool SameName(const std::string& s, size_t begin, size_t end, const std::string& name) {
+  return SameName(s, begin, end, name.data(), name.size());
 }
 
 const char kBom[] = "\xEF\xBB\xBF";
@@ -165,7 +172,128 @@ bool KeyNameIsStorable(const std::string& key) {
   return p.kind == Kind::kKey && p.name_begin == 0 && p.name_end == key.size();
 }
 
+// The line that starts at `begin`, parsed.
+Parsed ParseAt(const std::string& f, size_t begin) {
+  Line line;
+  NextLine(f, begin, &line);
+  return Parse(f, line);
+}
+
+// A name's hash as SameName sees it: single-byte letters folded, both bytes of
+// a double-byte character as they are. Names that SameName finds equal are cut
+// into characters alike (folding touches no lead byte and keeps a trail byte
+// one), so they hash alike.
+constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+std::uint64_t HashName(const std::string& s, size_t begin, size_t end, std::uint64_t h = kHashStart) {
+  for (size_t i = begin; i < end;) {
+    const size_t n = CharLength(s, i, end);
+    for (size_t j = i; j < i + n; ++j) {
+      h ^= static_cast<unsigned char>(n == 1 ? FoldAscii(s[j]) : s[j]);
+      h *= 1099511628211ULL;
+    }
+    i += n;
+  }
+  return h;
+}
+
+std::uint32_t Fold32(std::uint64_t h) {
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+std::uint64_t HashPair(std::uint64_t section_hash, const std::string& s, size_t begin, size_t end) {
+  // Any collision is settled by comparing the names; the mix only spreads them.
+  return HashName(s, begin, end, (section_hash ^ 0x1F) * 1099511628211ULL);
+}
+
 }  // namespace
+
+IniIndex::IniIndex(std::string file) : file_(std::move(file)) {
+  if (file_.size() > UINT32_MAX) return;  // Lookup then goes through the file
+  // One pass over the lines, then a few sorts of small records: a hostile file
+  // of a million keys or sections costs no allocation per line.
+  struct Section {
+    std::uint32_t hash;
+    std::uint32_t line;
+  };
+  std::vector<Section> sections;  // every section line, in the order of the file
+  std::uint64_t section_hash = 0;
+  Line line;
+  for (size_t at = 0; NextLine(file_, at, &line); at = line.next) {
+    const Parsed p = Parse(file_, line);
+    if (p.kind == Kind::kSection) {
+      section_hash = HashName(file_, p.name_begin, p.name_end);
+      sections.push_back({Fold32(section_hash), static_cast<std::uint32_t>(line.begin)});
+    } else if (p.kind == Kind::kKey && !sections.empty()) {  // keys before any section count nowhere
+      entries_.push_back({Fold32(HashPair(section_hash, file_, p.name_begin, p.name_end)),
+                          static_cast<std::uint32_t>(line.begin)});
+    }
+  }
+
+  // Only the first section of a name is ever read: find the later ones, among
+  // equal hashes (a hash of its own needs no comparing).
+  std::vector<Section> by_hash = sections;
+  std::sort(by_hash.begin(), by_hash.end(), [](const Section& a, const Section& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+  });
+  std::vector<Parsed> names;  // the distinct names of one hash so far
+  for (size_t i = 0; i < by_hash.size();) {
+    size_t end = i + 1;
+    while (end < by_hash.size() && by_hash[end].hash == by_hash[i].hash) ++end;
+    if (end - i == 1) {
+      section_lines_.push_back(by_hash[i++].line);
+      continue;
+    }
+    names.clear();
+    for (; i < end; ++i) {
+      const Parsed p = ParseAt(file_, by_hash[i].line);
+      bool seen = false;
+      for (size_t n = 0; n < names.size() && !seen; ++n) {
+        seen = SameName(file_, p.name_begin, p.name_end, file_.data() + names[n].name_begin,
+                        names[n].name_end - names[n].name_begin);
+      }
+      if (!seen) {
+        section_lines_.push_back(by_hash[i].line);
+        names.push_back(p);
+      }
+    }
+  }
+  std::vector<Section>().swap(by_hash);
+  std::sort(section_lines_.begin(), section_lines_.end());
+
+  // Keep the keys of first sections; all three lists are in the order of the file.
+  size_t kept = 0, section = 0, first = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    while (section + 1 < sections.size() && sections[section + 1].line < entries_[i].key_line) ++section;
+    while (first < section_lines_.size() && section_lines_[first] < sections[section].line) ++first;
+    if (first < section_lines_.size() && section_lines_[first] == sections[section].line) {
+      entries_[kept++] = entries_[i];
+    }
+  }
+  entries_.resize(kept);
+  entries_.shrink_to_fit();
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.key_line < b.key_line;
+  });
+  indexed_ = true;
+}
+
+std::optional<std::string> IniIndex::Lookup(const std::string& section, const std::string& key) const {
+  if (!indexed_) return IniLookup(file_, section, key);
+  const std::uint32_t h = Fold32(HashPair(HashName(section, 0, section.size()), key, 0, key.size()));
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), h,
+                             [](const Entry& e, std::uint32_t value) { return e.hash < value; });
+  // Equal hashes in file order: the first real match is the key's first line.
+  for (; it != entries_.end() && it->hash == h; ++it) {
+    const Parsed k = ParseAt(file_, it->key_line);
+    if (!SameName(file_, k.name_begin, k.name_end, key)) continue;
+    // The key's section: the nearest first section above it.
+    const auto above = std::upper_bound(section_lines_.begin(), section_lines_.end(), it->key_line);
+    const Parsed s = ParseAt(file_, *(above - 1));
+    if (!SameName(file_, s.name_begin, s.name_end, section)) continue;
+    return IniCutValue(file_.substr(k.value_begin, k.value_end - k.value_begin));
+  }
+  return std::nullopt;
+}
 
 std::string IniStoredValue(const std::string& value) {
   size_t begin = 0, end = value.find_first_of("\r\n");

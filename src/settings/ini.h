@@ -24,8 +24,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace keypad {
 
@@ -38,6 +40,26 @@ inline constexpr std::size_t kIniValueLimit = 10239;
 // it, also when it is empty; nullopt when the section or the key is absent.
 std::optional<std::string> IniLookup(const std::string& file, const std::string& section,
                                      const std::string& key);
+
+// The file read once for many lookups: IniIndex(file).Lookup(s, k) answers
+// exactly as IniLookup(file, s, k), without going through the file again. It
+// holds the file and 8 bytes per key line a lookup can reach.
+class IniIndex {
+ public:
+  explicit IniIndex(std::string file);
+  std::optional<std::string> Lookup(const std::string& section, const std::string& key) const;
+  const std::string& file() const { return file_; }
+
+ private:
+  struct Entry {
+    std::uint32_t hash;  // of the section's and the key's folded names
+    std::uint32_t key_line;
+  };
+  std::string file_;
+  std::vector<std::uint32_t> section_lines_;  // the first section of each name, in file order
+  std::vector<Entry> entries_;                // their keys, by hash; equal hashes in file order
+  bool indexed_ = false;                      // not for a file beyond 32-bit offsets
+};
 
 // The file with `key` in `section` set to `value`: an existing key keeps its line and
 // only its value bytes change; a new key goes right after the last key line of its

@@ -3,24 +3,47 @@
 #include <optional>
 #include <utility>
 
-#include "settings/ini.h"
-
 namespace keypad {
+
+const IniIndex* ProfileSettings::Current() {
+  SettingsFile::Contents now = file_.Load(parsed_ ? &stamp_ : nullptr);
+  if (now.state == SettingsFile::State::kUnchanged) return parsed_.get();
+  parsed_.reset();
+  unreadable_ = now.state == SettingsFile::State::kUnreadable;
+  unreadable_because_ = now.error;
+  if (now.state != SettingsFile::State::kPresent) return nullptr;
+  parsed_ = std::make_unique<IniIndex>(std::move(now.bytes));
+  stamp_ = now.stamp;
+  ++parses_;
+  return parsed_.get();
+}
 
 std::string ProfileSettings::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& fallback) {
-  const SettingsFile::Contents file = file_.Load();
-  if (file.state != SettingsFile::State::kPresent) return fallback;
-  std::optional<std::string> value = IniLookup(file.bytes, section, key);
+  // Without the lock (a hung keypad holding it) the file is still read: a
+  // replace never leaves it torn, and a start-up should not stall on it.
+  SettingsFileLock lock(file_);
+  const IniIndex* index = Current();
+  if (!index) return fallback;
+  std::optional<std::string> value = index->Lookup(section, key);
   return value ? *std::move(value) : fallback;
 }
 
-bool ProfileSettings::WriteSetting(const std::string& section, const std::string& key,
-                                   const std::string& value) {
-  const SettingsFile::Contents file = file_.Load();
-  if (file.state == SettingsFile::State::kUnreadable) return false;
-  const std::optional<std::string> updated = IniUpdate(file.bytes, section, key, value);
-  return updated && file_.Replace(*updated);
+SaveError ProfileSettings::WriteSettings(const std::string& section, const SettingValues& values) {
+  SettingsFileLock lock(file_);
+  if (!lock.held()) return SaveError::kInUse;
+  const IniIndex* index = Current();
+  if (!index && unreadable_) return unreadable_because_;
+  std::string bytes = index ? index->file() : std::string();
+  for (const auto& [key, value] : values) {
+    std::optional<std::string> updated = IniUpdate(bytes, section, key, value);
+    if (!updated) return SaveError::kBadName;
+    bytes = *std::move(updated);
+  }
+  const SaveError result = file_.Replace(bytes);
+  // The file is new (or, after a failure, in doubt): parse it afresh next time.
+  parsed_.reset();
+  return result;
 }
 
 }  // namespace keypad

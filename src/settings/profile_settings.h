@@ -1,7 +1,15 @@
-// ReadSetting and WriteSetting over SN.ini. Every call goes to the file: nothing is
-// cached, so a file edited or deleted by hand is seen at the next call.
+// ReadSetting and WriteSetting over SN.ini, shared with other processes.
+//
+// Every call looks at the file, under the lock all users of the file share, so
+// a change made by the other build or by hand is seen at the next call. What
+// is read is kept parsed together with the file's stamp and parsed again only
+// when the file has changed: a start-up makes 26 reads, and a hostile 10 MiB
+// file must not be parsed 26 times.
 #pragma once
 
+#include <memory>
+
+#include "settings/ini.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -16,13 +24,27 @@ class ProfileSettings : public Settings {
   std::string ReadSetting(const std::string& section, const std::string& key,
                           const std::string& fallback) override;
 
-  // Loads the file, changes the one key and replaces the file. False, with the file
-  // untouched, when it exists but cannot be read (writing then would throw away all
-  // the other settings), when a name cannot be stored, or when the replacement fails.
-  bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) override;
+  // Under the lock: loads the file, changes the keys and replaces the file, so
+  // no other writer can come between the load and the replace. Fails with the
+  // file untouched when it exists but cannot be read (writing then would throw
+  // away all the other settings), when a name cannot be stored, when the lock
+  // cannot be had, or when the replacement fails.
+  SaveError WriteSettings(const std::string& section, const SettingValues& values) override;
+
+  // How many times the file has been parsed so far.
+  int parses() const { return parses_; }
 
  private:
+  // The file as it is now, parsed; null when it is absent or unreadable. Call
+  // with the lock held (or when it cannot be had).
+  const IniIndex* Current();
+
   SettingsFile& file_;
+  SettingsFile::Stamp stamp_;
+  std::unique_ptr<IniIndex> parsed_;  // of the file with `stamp_`
+  bool unreadable_ = false;           // what the last load found, when it found no bytes
+  SaveError unreadable_because_ = SaveError::kNone;
+  int parses_ = 0;
 };
 
 }  // namespace keypad

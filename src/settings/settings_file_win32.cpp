@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/lock_name.h"
 #include "settings/run_directory.h"
 
 namespace keypad {
@@ -16,8 +17,11 @@ namespace {
 // rewrite safely in memory, so it is left alone (reads get their defaults).
 constexpr LONGLONG kLargestFile = 64LL * 1024 * 1024;
 
+// A load or a replace takes milliseconds; a keypad holding the file longer
+// than this is hung, and a click must not hang with it.
+constexpr DWORD kLockWaitMs = 5000;
+
 // The attributes of the old file that the new one takes over.
-// (Not the archive bit: the new file has changed since any backup.)
 constexpr DWORD kSettableAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -40,6 +44,35 @@ class Handle {
   HANDLE h_;
 };
 
+SaveError Classify(DWORD error) {
+  switch (error) {
+    case ERROR_SUCCESS:
+      return SaveError::kFailed;  // failed without saying why
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return SaveError::kInUse;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+      return SaveError::kDenied;
+    case ERROR_WRITE_PROTECT:
+      return SaveError::kReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return SaveError::kDiskFull;
+    default:
+      return SaveError::kFailed;
+  }
+}
+
+SaveError LastError() {
+  return Classify(GetLastError());
+}
+
+std::uint64_t Join(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 bool WriteAll(HANDLE file, const std::string& content) {
   size_t done = 0;
   while (done < content.size()) {
@@ -51,29 +84,83 @@ bool WriteAll(HANDLE file, const std::string& content) {
   return true;
 }
 
-// A name in the target's own folder (a rename never crosses volumes) that no other
-// writer, not even a second copy of the keypad, is using at the same moment.
-std::wstring TempName(const std::wstring& target, unsigned attempt) {
-  return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(GetTickCount()) +
-         L"." + std::to_wstring(attempt) + L".tmp";
+// The settings file's path as every process spells it alike: absolute, its
+// folder resolved through links, substituted drives and short names, and in
+// capitals (paths are compared without regard to case).
+std::wstring ResolvedPath(const std::wstring& path) {
+  std::vector<wchar_t> full(MAX_PATH);
+  DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n >= full.size()) {
+    full.resize(n + 1);
+    n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  std::wstring result = n > 0 && n < full.size() ? std::wstring(full.data(), n) : path;
+  const size_t slash = result.rfind(L'\\');
+  if (slash != std::wstring::npos) {
+    const std::wstring folder = result.substr(0, slash + 1);
+    Handle dir(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (dir.Valid()) {
+      std::vector<wchar_t> final_path(32768);
+      const DWORD m = GetFinalPathNameByHandleW(dir.Get(), final_path.data(),
+                                                static_cast<DWORD>(final_path.size()), FILE_NAME_NORMALIZED);
+      if (m > 0 && m < final_path.size()) {
+        std::wstring resolved(final_path.data(), m);
+        if (resolved.empty() || resolved.back() != L'\\') resolved += L'\\';
+        result = resolved + result.substr(slash + 1);
+      }
+    }
+  }
+  if (!result.empty()) CharUpperBuffW(&result[0], static_cast<DWORD>(result.size()));
+  return result;
 }
 
 }  // namespace
 
-SettingsFile::Contents Win32SettingsFile::Load() {
-  Contents result;
-  Handle file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+FileSteps::Kind Win32FileSteps::Look(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    // Anything else (no right to look) is left to the steps that follow to report.
+    return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? Kind::kMissing : Kind::kFile;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Kind::kOther;
+  return (attributes & FILE_ATTRIBUTE_READONLY) ? Kind::kReadOnlyFile : Kind::kFile;
+}
+
+SettingsFile::Contents Win32FileSteps::Read(const std::wstring& path, const SettingsFile::Stamp* known) {
+  using State = SettingsFile::State;
+  SettingsFile::Contents result;
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) {
     const DWORD error = GetLastError();
     result.state = (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? State::kAbsent
                                                                                     : State::kUnreadable;
+    result.error = Classify(error);
     return result;
   }
   result.state = State::kUnreadable;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestFile) return result;
-  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file.Get(), &info)) {
+    result.error = LastError();
+    return result;
+  }
+  // Taken before the bytes: a change while they are read shows at the next look.
+  SettingsFile::Stamp stamp;
+  stamp.size = Join(info.nFileSizeHigh, info.nFileSizeLow);
+  stamp.written = Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+  stamp.created = Join(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime);
+  stamp.identity = Join(info.nFileIndexHigh, info.nFileIndexLow);
+  stamp.volume = info.dwVolumeSerialNumber;
+  stamp.generation = generation;
+  if (known && *known == stamp) {
+    result.state = State::kUnchanged;
+    return result;
+  }
+  if (stamp.size > static_cast<std::uint64_t>(kLargestFile)) return result;
+  std::string bytes(static_cast<size_t>(stamp.size), '\0');
   size_t done = 0;
   // Read to the end of the file even if it grew since its size was taken.
   while (true) {
@@ -81,6 +168,7 @@ SettingsFile::Contents Win32SettingsFile::Load() {
     if (bytes.size() > static_cast<size_t>(kLargestFile)) return result;
     DWORD got = 0;
     if (!ReadFile(file.Get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      result.error = LastError();
       return result;
     }
     if (got == 0) break;
@@ -89,56 +177,131 @@ SettingsFile::Contents Win32SettingsFile::Load() {
   bytes.resize(done);
   result.state = State::kPresent;
   result.bytes = std::move(bytes);
+  result.stamp = stamp;
   return result;
 }
 
-bool Win32SettingsFile::Replace(const std::string& content) {
-  // The old file is kept as it is when it is read-only: this is the user's way to
-  // freeze the settings, and a rename would get past it on some systems.
-  const DWORD attributes = GetFileAttributesW(path_.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+SaveError Win32FileSteps::WriteTemp(const std::wstring& beside, const std::string& content,
+                                    std::wstring* made) {
+  // The new file takes over what the old one had beyond its bytes: a hidden
+  // or system SN.ini stays so, and keeps its creation time. (Not the archive bit: the new file has changed
+  // since any backup.)
+  WIN32_FILE_ATTRIBUTE_DATA old;
+  const bool had_old = GetFileAttributesExW(beside.c_str(), GetFileExInfoStandard, &old) != 0;
+  const DWORD kept = had_old ? old.dwFileAttributes & kSettableAttributes : 0;
 
+  // In the target's own folder, so that the rename never crosses volumes.
   std::wstring temp;
   HANDLE raw = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 16 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = TempName(path_, attempt);
+    temp = TempName(beside, GetCurrentProcessId(), GetTickCount(), attempt);
     raw = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-    if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+                      (kept ? kept : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return LastError();
   }
-  if (raw == INVALID_HANDLE_VALUE) return false;
+  if (raw == INVALID_HANDLE_VALUE) return SaveError::kFailed;
 
   Handle file(raw);
   // The new bytes are on the disk before any name points at them.
   bool ok = WriteAll(file.Get(), content) && FlushFileBuffers(file.Get());
+  if (ok && had_old) SetFileTime(file.Get(), &old.ftCreationTime, nullptr, nullptr);
+  const SaveError error = ok ? SaveError::kNone : LastError();
   ok = file.Close() && ok;
-  if (ok) {
-    if (exists) {
-      // Keeps the old file's attributes, security and creation time on the new one.
-      ok = ReplaceFileW(path_.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                        nullptr) != 0;
-      // The old file was moved out of the way but the new one not renamed yet: finish
-      // the move, or no file would be left under the settings name.
-      const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-      if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-        ok =
-            MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      }
-      // Not every ReplaceFileW carries the attributes over (Wine's does not); a hidden
-      // or system SN.ini stays so.
-      const DWORD kept = attributes & kSettableAttributes;
-      const DWORD now = ok ? GetFileAttributesW(path_.c_str()) : INVALID_FILE_ATTRIBUTES;
-      if (now != INVALID_FILE_ATTRIBUTES && (now & kSettableAttributes) != kept) {
-        const DWORD wanted = (now & ~kSettableAttributes) | kept;
-        SetFileAttributesW(path_.c_str(), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
-      }
-    } else {
-      ok = MoveFileExW(temp.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) {
+    DeleteFileW(temp.c_str());
+    return error == SaveError::kNone ? SaveError::kFailed : error;
+  }
+  *made = temp;
+  return SaveError::kNone;
+}
+
+SaveError Win32FileSteps::Move(const std::wstring& from, const std::wstring& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return SaveError::kNone;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_ACCESS_DENIED) {
+    // Also what a rename over a file another program holds open gets; tell
+    // that apart from a real lack of rights, which the user would fix otherwise.
+    Handle target(CreateFileW(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!target.Valid() && GetLastError() == ERROR_SHARING_VIOLATION) return SaveError::kInUse;
+  }
+  return Classify(error);
+}
+
+SaveError Win32FileSteps::Remove(const std::wstring& path) {
+  return DeleteFileW(path.c_str()) ? SaveError::kNone : LastError();
+}
+
+std::wstring TempName(const std::wstring& target, unsigned long process, unsigned long tick,
+                      unsigned attempt) {
+  return target + L".new-" + std::to_wstring(process) + L"-" + std::to_wstring(tick) + L"-" +
+         std::to_wstring(attempt);
+}
+
+std::wstring TempPattern(const std::wstring& target) {
+  return target + L".new-*";
+}
+
+Win32SettingsFile::Win32SettingsFile(std::wstring path) : path_(std::move(path)) {
+  const std::wstring resolved = ResolvedPath(path_);
+  // Without these (the system refuses them) the file is used as before, unlocked.
+  mutex_ = CreateMutexW(nullptr, FALSE, SharedObjectName(resolved, L"lock").c_str());
+  mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(std::uint64_t),
+                                SharedObjectName(resolved, L"changes").c_str());
+  if (mapping_) {
+    generation_ = static_cast<volatile std::uint64_t*>(
+        MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(std::uint64_t)));
+  }
+}
+
+Win32SettingsFile::~Win32SettingsFile() {
+  if (generation_) UnmapViewOfFile(const_cast<std::uint64_t*>(generation_));
+  if (mapping_) CloseHandle(mapping_);
+  if (mutex_) CloseHandle(mutex_);
+}
+
+bool Win32SettingsFile::Lock() {
+  if (!mutex_) return true;
+  // Once a wait has run out, the holder is taken for hung until the lock is
+  // had again: the reads that follow (a start-up makes 26) must not each wait.
+  const DWORD result = WaitForSingleObject(mutex_, holder_hung_ ? 0 : kLockWaitMs);
+  // An abandoned lock (its holder was killed) is ours now; the file is whole,
+  // as a replace never leaves it torn.
+  const bool had = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  holder_hung_ = !had;
+  return had;
+}
+
+void Win32SettingsFile::Unlock() {
+  if (mutex_) ReleaseMutex(mutex_);
+}
+
+SettingsFile::Contents Win32SettingsFile::Load(const Stamp* known) {
+  steps_.generation = generation_ ? *generation_ : 0;
+  return steps_.Read(path_, known);
+}
+
+SaveError Win32SettingsFile::Replace(const std::string& content) {
+  // With the lock held no other replace is under way: a new file still lying
+  // beside SN.ini is one a killed replace left. (Without a lock there is no
+  // telling, and they stay.)
+  if (mutex_) {
+    const std::wstring folder = DirectoryOf(path_);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(TempPattern(path_).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
     }
   }
-  if (!ok) DeleteFileW(temp.c_str());
-  return ok;
+  const SaveError result = ReplaceSettingsFile(steps_, path_, content);
+  // Even a failed replace may have changed the file: no one may trust an old stamp.
+  if (generation_) *generation_ = *generation_ + 1;
+  return result;
 }
 
 std::wstring ExeRunDirectory() {

@@ -7,7 +7,9 @@
 //   2. click to first key event: BM_CLICK on the digit 1 until a low-level
 //      keyboard hook in this process sees the key press;
 //   3. typing a 6-digit code: the gaps between the digits and before Enter,
-//      as the hook sees them, and the keypad's CPU time during the typing.
+//      as the hook sees them, and the keypad's CPU time during the typing;
+//   4. start-up with a hostile 10 MiB SN.ini (a million keys): the keypad's
+//      CPU time to the end of its start-up, against a start with a normal one.
 //
 //   bench.exe [--runs 21] [--clicks 50] [--typings 5]
 //
@@ -707,6 +709,59 @@ void BenchTyping(Hook& hook, HWND target_window, HWND target_edit, int typings) 
   if (!stayed) AddError("typing a code", "the target lost the foreground");
 }
 
+// ---- 4. start-up with a hostile SN.ini ----------------------------------------------
+
+// 10 MiB: the first start's settings, then a million keys in the code
+// buttons' section, which every read at start-up has to get past.
+std::string HostileSettings() {
+  std::string file = "[card]\r\nling=1\r\npifu=28\r\n[BT]\r\n";
+  file.reserve((10u << 20) + 64);
+  for (int i = 0; file.size() < (10u << 20); ++i) file += Format("k%d=%d\r\n", i, i);
+  return file;
+}
+
+// The keypad's CPU time from its start to the end of its start-up, in `folder`.
+double StartUpCpuMs(const std::wstring& folder) {
+  Keypad keypad;
+  double ms = -1;
+  if (StartKeypad(folder, &keypad)) {
+    CpuMeter cpu;
+    std::string why;
+    if (cpu.Attach(keypad.process, &why)) ms = cpu.CpuMs();
+    if (ms < 0) std::printf("  keypad CPU not readable: %s\n", why.c_str());
+  }
+  CloseProgram(keypad.process, keypad.main);
+  return ms;
+}
+
+void BenchHostileSettings(int runs) {
+  runs = std::min(runs, 9);
+  std::printf("== start-up with a 10 MiB SN.ini: %d starts, each against one with a normal SN.ini\n", runs);
+  const std::wstring reference = FullPath(L"runs\\reference");
+  const std::string hostile = HostileSettings();
+  std::vector<double> normal, large;
+  for (int round = 0; round < runs; ++round) {
+    const std::vector<std::wstring> files = {kKeypadExe, reference + L"\\SkinH_EL.dll",
+                                             reference + L"\\SN.ini"};
+    const double n = StartUpCpuMs(NewRunFolder(L"settings-normal-" + std::to_wstring(round), files));
+    const std::wstring folder = NewRunFolder(L"settings-hostile-" + std::to_wstring(round), files);
+    const double h = WriteBytes(folder + L"\\SN.ini", hostile) ? StartUpCpuMs(folder) : -1;
+    if (n >= 0 && h >= 0) {
+      normal.push_back(n);
+      large.push_back(h);
+    }
+  }
+  if (large.empty()) {
+    AddError("start-up with a 10 MiB SN.ini", "no start could be measured");
+    return;
+  }
+  AddInfo("start-up CPU, normal SN.ini", Spread(normal));
+  AddInfo("start-up CPU, 10 MiB SN.ini of a million keys", Spread(large));
+  const double extra = Median(large) - Median(normal);
+  AddRow("start-up CPU a 10 MiB SN.ini adds (medians)", Format("%+.0f ms", extra), "<= +300 ms",
+         extra <= 300);
+}
+
 int Usage() {
   std::printf("usage: bench.exe [--runs N] [--clicks N] [--typings N]\n");
   return 2;
@@ -764,6 +819,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   hook.Stop();
   CloseProgram(target, target_window);
+  BenchHostileSettings(runs);
 
   std::printf("\n");
   PrintTable();

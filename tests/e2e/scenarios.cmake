@@ -70,6 +70,11 @@ list(APPEND E2E_SCENARIOS
      "reachable|reachable --window-manager"
      "soak-short|soak-short")
 
+# SN.ini shared by several processes at once (scenarios_settings.cpp).
+list(APPEND E2E_SCENARIOS
+     "settings-two-writers|settings-two-writers"
+     "settings-locked|settings-locked")
+
 set(E2E_EDITIONS standard)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
   list(APPEND E2E_EDITIONS compact)
@@ -122,3 +127,10 @@ endforeach()
 foreach(name skin-engine skin-engine-classic ini-differential)
   e2e_test(e2e.${KEYPAD_E2E_ARCH}.${name} --arch ${KEYPAD_E2E_ARCH} standard ${name})
 endforeach()
+
+# SN.ini through hard kills of the settings code in the middle of its writes
+# (run-crash-check; 20 kills here, 200 when run by hand).
+add_test(NAME e2e.${KEYPAD_E2E_ARCH}.settings-crash
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-crash-check --arch ${KEYPAD_E2E_ARCH} --rounds 20)
+set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES FIXTURES_REQUIRED e2e
+                     RESOURCE_LOCK e2e_display TIMEOUT 200 ENVIRONMENT "${E2E_ENV}" LABELS e2e)

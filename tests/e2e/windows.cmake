@@ -71,3 +71,12 @@ foreach(stand_in "winmm|WINMM" "dwmapi|DWMAPI" "SkinH_EL|ENGINE")
 endforeach()
 add_dependencies(e2e_driver e2e_ini_diff e2e_link_handler)
 
+# The keypad's settings code alone in a loop (usage in settings_writer.cpp):
+# several of them hammer one SN.ini at once, or one is killed mid-write.
+file(GLOB E2E_SETTINGS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/settings/*.cpp)
+add_executable(e2e_settings_writer ${CMAKE_CURRENT_LIST_DIR}/settings_writer.cpp ${E2E_SETTINGS_SOURCES})
+target_include_directories(e2e_settings_writer PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_settings_writer PRIVATE ${static_link} -municode)
+set_target_properties(e2e_settings_writer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e
+                      OUTPUT_NAME settings_writer)
+add_dependencies(e2e_driver e2e_settings_writer)

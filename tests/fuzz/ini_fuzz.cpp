@@ -1,6 +1,6 @@
-// The INI engine over any file and any names: no crash, and a write changes only what
-// it must. Input: section, key, value, a second section and key, each ended by a LF,
-// then the bytes of the file.
+// The INI engine over any file and any names: no crash, a write changes only what
+// it must, and the parsed index answers as a lookup through the file. Input: section, key, value, a second
+// section and key, each ended by a LF, then the bytes of the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 namespace {
 
+using keypad::IniIndex;
 using keypad::IniLookup;
 using keypad::IniStoredValue;
 using keypad::IniUpdate;
@@ -61,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<std::string> before = IniLookup(file, section, key);
   Check(!before || before->size() <= kIniValueLimit);
   const std::optional<std::string> other_before = IniLookup(file, other_section, other_key);
+  const IniIndex index(file);
+  Check(index.Lookup(section, key) == before);
+  Check(index.Lookup(other_section, other_key) == other_before);
 
   const std::optional<std::string> updated = IniUpdate(file, section, key, value);
   if (!updated) return 0;  // a name that cannot be stored

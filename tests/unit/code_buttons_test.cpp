@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/commands.h"
 #include "fakes/fakes.h"
 
@@ -131,8 +133,11 @@ TEST(EditCodeButton, OkSetsCaptionCodeAndWritesBothKeys) {
     EXPECT_EQ(rig.window.At(c.button).tag, c.code);
     EXPECT_EQ(rig.settings.values,
               (std::map<std::string, std::string>{{c.name_key, c.name}, {c.code_key, c.code}}));
-    // Name key first, then code key; no click anywhere.
-    EXPECT_EQ(rig.journal.back(), "write " + c.code_key + "=" + c.code);
+    // Name key first, then code key, in one write; no click anywhere.
+    EXPECT_EQ(rig.journal.back(), "write " + c.name_key + "=" + c.name + " " + c.code_key + "=" + c.code);
+    EXPECT_EQ(std::count_if(rig.journal.begin(), rig.journal.end(),
+                            [](const std::string& line) { return line.rfind("write", 0) == 0; }),
+              1);
     for (const auto& line : rig.journal) EXPECT_NE(line, "click");
     EXPECT_EQ(rig.values.edited.control, c.button);
   }

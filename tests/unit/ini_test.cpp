@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ string Bytes(const char* s, size_t n) {
 // GBK bytes are written as escapes, so the cases show the exact bytes of the file.
 const string kZiDingYi = "\xD7\xD4\xB6\xA8\xD2\xE5";  // the default button name
 const string kBom = "\xEF\xBB\xBF";
+
+string Junk(size_t size, uint32_t seed);
 
 TEST(IniLookup, FindsWhatIsStoredAndNothingElse) {
   struct Case {
@@ -67,7 +70,35 @@ TEST(IniLookup, FindsWhatIsStoredAndNothingElse) {
       {"trail byte is not case folded", "[\x81\x61]\r\nk=1\r\n", "\x81\x41", "k", nullopt},
       {"trail byte matches itself", "[\x81\x61]\r\nk=1\r\n", "\x81\x61", "k", "1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(IniLookup(c.file, c.section, c.key), c.value) << c.what;
+  for (const auto& c : cases) {
+    EXPECT_EQ(IniLookup(c.file, c.section, c.key), c.value) << c.what;
+    EXPECT_EQ(IniIndex(c.file).Lookup(c.section, c.key), c.value) << "index: " << c.what;
+  }
+}
+
+// One index answers every lookup as IniLookup does over the whole file: keys
+// of several sections, the first of duplicates, names in any case, GBK names,
+// junk around them.
+TEST(IniIndex, AnswersEveryLookupAsIniLookup) {
+  const string files[] = {
+      "[card]\r\nling=0\r\npifu=3\r\n[BT]\r\nbt10=" + kZiDingYi + "\r\nbt11=600036\r\nbt110=x\r\n",
+      "k=before\r\n[c]\r\nk=1\r\nK=2\r\n[d]\r\nk=3\r\n[C]\r\nk=4\r\nj=5\r\n[d]\r\nj=6\r\n",
+      "[\x81\x61]\r\nk=1\r\n[\x81\x41]\r\nk=2\r\n[\x81]]\r\n\x81\x61=3\r\n\x81\x41=4\r\n",
+      kBom + "[card]\nling=1\r[BT]\r\n bt10 = a b \n",
+      "[c]\r\n" + Junk(8192, 4) + "\r\n[BT]\r\nbt10=z\r\n" + Junk(8192, 5),
+      Junk(65536, 6),
+  };
+  const string names[] = {"card", "CARD", "BT",   "bt",   "c",     "C",        "d",        "k",     "K", "j",
+                          "ling", "pifu", "bt10", "bt11", "bt110", "\x81\x61", "\x81\x41", "\x81]", "",  "x"};
+  for (size_t f = 0; f < std::size(files); ++f) {
+    const IniIndex index(files[f]);
+    for (const string& section : names) {
+      for (const string& key : names) {
+        EXPECT_EQ(index.Lookup(section, key), IniLookup(files[f], section, key))
+            << "file " << f << ", [" << section << "] " << key;
+      }
+    }
+  }
 }
 
 // A value in a pair of quotation marks reads without them, as through

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "settings/numbers.h"
 #include "settings/profile_settings.h"
@@ -14,25 +17,48 @@ namespace {
 using std::string;
 
 // SN.ini in memory. `replace_fails` makes every replacement fail as a full disk or a
-// read-only file would; `unreadable` makes the file exist but refuse to be read.
+// read-only file would; `unreadable` makes the file exist but refuse to be read. Each
+// version of the bytes has its own stamp, as a file on a disk has.
 class MemoryFile : public SettingsFile {
  public:
-  Contents Load() override {
-    ++loads;
-    if (unreadable) return {State::kUnreadable, ""};
-    if (!bytes) return {State::kAbsent, ""};
-    return {State::kPresent, *bytes};
-  }
-  bool Replace(const string& content) override {
-    ++replaces;
-    if (replace_fails) return false;
-    bytes = content;
+  bool Lock() override {
+    ++locks;
+    if (lock_refused) return false;
+    ++held;
     return true;
+  }
+  void Unlock() override { --held; }
+  Contents Load(const Stamp* known) override {
+    ++loads;
+    if (held == 0) ++unlocked;
+    if (unreadable) return {State::kUnreadable, "", {}, SaveError::kInUse};
+    if (!bytes) return {State::kAbsent, "", {}, SaveError::kNone};
+    if (*bytes != stamped_bytes_) {  // changed since the last look, by anyone
+      stamped_bytes_ = *bytes;
+      ++version_;
+    }
+    Stamp stamp;
+    stamp.generation = version_;
+    if (known && *known == stamp) return {State::kUnchanged, "", {}, SaveError::kNone};
+    ++full_loads;
+    return {State::kPresent, *bytes, stamp, SaveError::kNone};
+  }
+  SaveError Replace(const string& content) override {
+    ++replaces;
+    if (held == 0) ++unlocked;
+    if (replace_fails) return SaveError::kDiskFull;
+    bytes = content;
+    return SaveError::kNone;
   }
 
   std::optional<string> bytes;
-  bool replace_fails = false, unreadable = false;
-  int loads = 0, replaces = 0;
+  bool replace_fails = false, unreadable = false, lock_refused = false;
+  int loads = 0, full_loads = 0, replaces = 0, locks = 0, held = 0;
+  int unlocked = 0;  // loads and replaces made without the lock
+
+ private:
+  string stamped_bytes_;
+  std::uint64_t version_ = 0;
 };
 
 const string kZiDingYi = "\xD7\xD4\xB6\xA8\xD2\xE5";
@@ -148,6 +174,116 @@ TEST(ProfileSettings, FailedWritesLeaveTheFileAsItWas) {
   EXPECT_FALSE(settings.WriteSetting("card", "ling", "1"));
   EXPECT_FALSE(none.bytes.has_value());
   EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "2");
+}
+
+// What the start-up reads, in its order: the skin, the sound switch, then name
+// and code of each code button.
+std::vector<std::pair<string, string>> StartUpReads() {
+  std::vector<std::pair<string, string>> reads = {{"card", "pifu"}, {"card", "ling"}};
+  for (int slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
+    reads.push_back({"BT", "bt" + std::to_string(slot) + "0"});
+    reads.push_back({"BT", "bt" + std::to_string(slot) + "1"});
+  }
+  return reads;
+}
+
+// Another process must never come between a load and the replace built from
+// it, nor see the file in the middle of a replace.
+TEST(ProfileSettings, EveryLoadAndReplaceHoldsTheLock) {
+  MemoryFile file;
+  file.bytes = "[card]\r\nling=1\r\n";
+  ProfileSettings settings(file);
+  settings.ReadSetting("card", "ling", "2");
+  EXPECT_TRUE(settings.WriteSetting("card", "pifu", "3"));
+  EXPECT_EQ(settings.WriteSettings("BT", {{"bt10", "a"}, {"bt11", "1"}}), SaveError::kNone);
+  file.bytes.reset();
+  settings.ReadSetting("card", "ling", "2");
+  EXPECT_TRUE(settings.WriteSetting("card", "ling", "0"));
+  EXPECT_EQ(file.unlocked, 0);
+  EXPECT_EQ(file.held, 0) << "every lock is given back";
+  EXPECT_EQ(file.locks, 5);
+  EXPECT_EQ(file.replaces, 3);
+}
+
+// A keypad that hangs holding the lock: writes fail (and are reported), reads
+// still get the file.
+TEST(ProfileSettings, LockNotHadFailsWritesButNotReads) {
+  MemoryFile file;
+  file.bytes = "[card]\r\nling=0\r\n";
+  file.lock_refused = true;
+  ProfileSettings settings(file);
+  EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "0");
+  EXPECT_EQ(settings.WriteSettings("card", {{"ling", "1"}}), SaveError::kInUse);
+  EXPECT_EQ(file.replaces, 0);
+  EXPECT_EQ(file.bytes, string("[card]\r\nling=0\r\n"));
+}
+
+// A start-up makes 26 reads; a large file must be parsed once, not 26 times,
+// and again only when it has changed (by the other build, by hand or by us).
+TEST(ProfileSettings, ParsesOncePerVersionOfTheFile) {
+  MemoryFile file;
+  file.bytes = "[card]\r\nling=0\r\npifu=7\r\n[BT]\r\nbt10=a\r\nbt11=600036\r\n" + string(1 << 20, ';');
+  ProfileSettings settings(file);
+  for (const auto& [section, key] : StartUpReads()) settings.ReadSetting(section, key, "");
+  EXPECT_EQ(settings.parses(), 1);
+  EXPECT_EQ(file.full_loads, 1);
+  EXPECT_EQ(file.loads, 26) << "but each read looks whether the file changed";
+
+  // The other build stores a code button meanwhile: seen at the next read.
+  file.bytes = "[card]\r\nling=0\r\npifu=7\r\n[BT]\r\nbt10=b\r\nbt11=000001\r\n";
+  EXPECT_EQ(settings.ReadSetting("BT", "bt11", ""), "000001");
+  EXPECT_EQ(settings.ReadSetting("BT", "bt10", ""), "b");
+  EXPECT_EQ(settings.parses(), 2);
+
+  // Our own write makes a new file too.
+  EXPECT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  EXPECT_EQ(settings.parses(), 2) << "the write works on what was parsed";
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "1");
+  EXPECT_EQ(settings.parses(), 3);
+
+  // Deleted, then written anew by hand.
+  file.bytes.reset();
+  EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "2");
+  file.bytes = "[card]\r\nling=0\r\n";
+  EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "0");
+  EXPECT_EQ(settings.parses(), 4);
+}
+
+// A code button's name and code: one load, one replace, both keys or neither.
+TEST(ProfileSettings, SeveralKeysGoInOneReplace) {
+  MemoryFile file;
+  file.bytes = "[card]\r\nling=1\r\n[BT]\r\nbt10=old\r\n";
+  ProfileSettings settings(file);
+  EXPECT_EQ(settings.WriteSettings("BT", {{"bt10", kZiDingYi}, {"bt11", "600036"}}), SaveError::kNone);
+  EXPECT_EQ(file.replaces, 1);
+  EXPECT_EQ(file.bytes, "[card]\r\nling=1\r\n[BT]\r\nbt10=" + kZiDingYi + "\r\nbt11=600036\r\n");
+
+  // A name that cannot be stored stops the whole write, also the key before it.
+  EXPECT_EQ(settings.WriteSettings("BT", {{"bt20", "x"}, {"bt2\n1", "1"}}), SaveError::kBadName);
+  EXPECT_EQ(file.replaces, 1);
+  EXPECT_EQ(settings.ReadSetting("BT", "bt20", "absent"), "absent");
+}
+
+TEST(ProfileSettings, SaysWhyAWriteFailed) {
+  struct Case {
+    const char* what;
+    bool unreadable, replace_fails, lock_refused;
+    SaveError error;
+  } cases[] = {
+      {"written", false, false, false, SaveError::kNone},
+      {"file held by another program", true, false, false, SaveError::kInUse},
+      {"replace fails", false, true, false, SaveError::kDiskFull},
+      {"lock not had", false, false, true, SaveError::kInUse},
+  };
+  for (const auto& c : cases) {
+    MemoryFile file;
+    file.bytes = "[card]\r\nling=1\r\n";
+    file.unreadable = c.unreadable;
+    file.replace_fails = c.replace_fails;
+    file.lock_refused = c.lock_refused;
+    ProfileSettings settings(file);
+    EXPECT_EQ(settings.WriteSettings("card", {{"ling", "0"}}), c.error) << c.what;
+  }
 }
 
 TEST(TextToNumber, ReadsWhatUsersStore) {

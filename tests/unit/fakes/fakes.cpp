@@ -64,6 +64,10 @@ void FakeWindow::SetWindowCaption(const std::string& text) {
 void FakeWindow::AddTrayIcon() {
   journal_.push_back("tray");
 }
+void FakeWindow::ShowTrayNotice(const std::string& title, const std::string& text) {
+  notices.push_back(title + "|" + text);
+  journal_.push_back("notice " + title);
+}
 void FakeWindow::ShowForTheFirstTime() {
   size = {edition_.width, edition_.normal_height};
   journal_.push_back("shown");
@@ -82,11 +86,14 @@ std::string MemorySettings::ReadSetting(const std::string& section, const std::s
   return it == values.end() ? fallback : it->second;
 }
 
-bool MemorySettings::WriteSetting(const std::string& section, const std::string& key,
-                                  const std::string& value) {
-  values[section + "/" + key] = value;
-  journal_.push_back("write " + section + "/" + key + "=" + value);
-  return true;
+SaveError MemorySettings::WriteSettings(const std::string& section, const SettingValues& written) {
+  std::string line = failure == SaveError::kNone ? "write" : "write failed";
+  for (const auto& [key, value] : written) {
+    line += " " + section + "/" + key + "=" + value;
+    if (failure == SaveError::kNone) values[section + "/" + key] = value;
+  }
+  journal_.push_back(line);
+  return failure;
 }
 
 void FakeHost::StartClick() {

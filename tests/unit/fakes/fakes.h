@@ -32,6 +32,7 @@ class FakeWindow : public Window {
   void SetOuterHeight(int height) override;
   void SetWindowCaption(const std::string& text) override;
   void AddTrayIcon() override;
+  void ShowTrayNotice(const std::string& title, const std::string& text) override;
   void ShowForTheFirstTime() override;
 
   struct Control {
@@ -44,6 +45,7 @@ class FakeWindow : public Window {
   std::map<std::string, Control> controls;
   Size size;
   std::string window_caption;
+  std::vector<std::string> notices;  // "title|text"
 
  private:
   const Edition& edition_;
@@ -61,14 +63,17 @@ class RecordingKeys : public KeyOutput {
   Journal& journal_;
 };
 
-// Settings in memory, each call journaled as "write card/ling=1".
+// Settings in memory, each call journaled as "write card/ling=1" (several keys
+// of one write: "write BT/bt10=a BT/bt11=1"; a failed one: "write failed ...").
 class MemorySettings : public Settings {
  public:
   explicit MemorySettings(Journal& journal) : journal_(journal) {}
   std::string ReadSetting(const std::string& section, const std::string& key,
                           const std::string& fallback) override;
-  bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) override;
+  SaveError WriteSettings(const std::string& section, const SettingValues& values) override;
   std::map<std::string, std::string> values;  // "section/key" -> value
+  // Every write fails so, storing nothing, while this is not kNone.
+  SaveError failure = SaveError::kNone;
 
  private:
   Journal& journal_;

@@ -1,0 +1,294 @@
+// SN.ini shared by several processes: the keypad and copies of its settings
+// code (settings_writer.exe) writing different keys at the same moment, and a
+// reader that must never find the file missing.
+#include <windows.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "scenarios_skins.h"
+
+namespace e2e {
+namespace {
+
+constexpr wchar_t kWriterExe[] = L"run\\settings_writer.exe";
+constexpr wchar_t kGoEvent[] = L"KeypadE2ESettingsGo";
+constexpr int kWritesEach = 100;
+constexpr int kReads = 3000;
+
+// A set-up as the keypad leaves it: sound on, skin 12, one code button.
+std::string Setup() {
+  return "[card]\r\nling=1\r\npifu=12\r\n[BT]\r\nbt10=" + Gbk("招商银行") + "\r\nbt11=600036\r\n";
+}
+
+// Starts a command line in the current folder (the run's folder).
+probe::Process StartCommand(const std::wstring& command_line) {
+  std::wstring command = command_line;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  probe::Process process;
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    std::printf("cannot start %s: error %lu\n", Utf8(command_line).c_str(), GetLastError());
+    return process;
+  }
+  CloseHandle(pi.hThread);
+  process.handle = pi.hProcess;
+  process.id = pi.dwProcessId;
+  return process;
+}
+
+bool CopyWriter(Run& run) {
+  const std::wstring built = probe::FolderOfThisExe() + L"\\settings_writer.exe";
+  return run.checks.Expect(CopyFileW(built.c_str(), kWriterExe, FALSE) != FALSE,
+                           "settings_writer.exe (the keypad's settings code) beside the keypad");
+}
+
+// The lines of a report file.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Whether `line` is a whole line of the file (CR LF ended).
+bool HasLine(const std::string& file, const std::string& line) {
+  const std::string needle = "\n" + line + "\r\n";
+  return ("\n" + file).find(needle) != std::string::npos;
+}
+
+// Two writers of 100 keys each, a reader and the keypad itself (its sound
+// switch and skin arrow clicked meanwhile) on one SN.ini.
+void ScenarioSettingsTwoWriters(Run& run) {
+  auto& c = run.checks;
+  c.Expect(WriteBytes(kSettings, Setup()) && SetFileAttributesW(kSettings, FILE_ATTRIBUTE_HIDDEN) != FALSE,
+           "a hidden SN.ini with the sound on, skin 12 and 自定义1 set up");
+  if (!CopyWriter(run) || !StartKeypad(run)) return;
+
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, kGoEvent);
+  const std::wstring writer = std::wstring(L"\"") + kWriterExe + L"\" ";
+  const std::wstring count = std::to_wstring(kWritesEach);
+  probe::Process a = StartCommand(writer + L"write a " + count + L" writer-a.txt");
+  probe::Process b = StartCommand(writer + L"write b " + count + L" writer-b.txt");
+  probe::Process reader = StartCommand(writer + L"read " + std::to_wstring(kReads) + L" reader.txt");
+  if (!c.Expect(go && a.handle && b.handle && reader.handle, "two writers and a reader start")) return;
+  Sleep(500);  // all three are waiting for the go
+  SetEvent(go);
+
+  // The keypad writes too, in the middle of it: an odd number of clicks
+  // leaves the sound off, and three steps down the ring give skin 15.
+  HWND sound = run.Control("选择框1");
+  HWND down = run.Control("按钮25");
+  for (int i = 0; i < 9; ++i) {
+    Click(sound);
+    if (i % 3 == 0) Click(down);
+    Sleep(15);
+  }
+  DWORD code_a = 0, code_b = 0, code_reader = 0;
+  const bool ended = probe::WaitForExit(a, 90000, &code_a) && probe::WaitForExit(b, 90000, &code_b) &&
+                     probe::WaitForExit(reader, 90000, &code_reader);
+  c.Expect(ended, "the writers and the reader finish");
+  CloseHandle(go);
+
+  const std::string file = FileBytes(kSettings);
+  int reported = 0, kept = 0;
+  std::vector<std::string> lost;
+  for (const wchar_t* report : {L"writer-a.txt", L"writer-b.txt"}) {
+    const std::vector<std::string> lines = Lines(FileBytes(report));
+    c.Expect(lines.size() == static_cast<size_t>(kWritesEach), Utf8(report) + " lists every write",
+             std::to_string(lines.size()) + " lines");
+    for (const std::string& line : lines) {
+      if (line.rfind("ok ", 0) != 0) continue;
+      ++reported;
+      const std::string key = line.substr(3);
+      if (HasLine(file, key + "=v" + key.substr(1))) {
+        ++kept;
+      } else {
+        lost.push_back(key);
+      }
+    }
+  }
+  c.Note("writes reported as done: " + std::to_string(reported) + " of " + std::to_string(2 * kWritesEach) +
+         "; in the file: " + std::to_string(kept));
+  c.Expect(code_a == 0 && code_b == 0 && reported == 2 * kWritesEach, "every write reports success",
+           "exit codes " + std::to_string(code_a) + ", " + std::to_string(code_b) + "; " +
+               std::to_string(reported) + " done");
+  std::string lost_text;
+  for (size_t i = 0; i < lost.size() && i < 20; ++i) lost_text += lost[i] + " ";
+  c.Expect(lost.empty(), "every write reported as done is in SN.ini",
+           std::to_string(lost.size()) + " lost: " + lost_text);
+
+  const std::vector<std::string> read = Lines(FileBytes(L"reader.txt"));
+  const std::string want_read = "reads " + std::to_string(kReads) + " missed 0";
+  c.Expect(code_reader == 0 && !read.empty() && read[0] == want_read,
+           "a reader meanwhile always finds the file and its key", read.empty() ? "no report" : read[0]);
+
+  c.Expect(!Checked(sound), "the keypad's sound switch is off after nine clicks");
+  c.Expect(skins::LabelText(run) == skins::LabelFor(15), "the keypad shows skin 15 after three steps",
+           Utf8(skins::LabelText(run)));
+  for (const std::string& line : {std::string("ling=0"), std::string("pifu=15"), "bt10=" + Gbk("招商银行"),
+                                  std::string("bt11=600036")}) {
+    c.Expect(HasLine(file, line), "the keypad's own settings are in SN.ini: " + Quoted(line));
+  }
+  c.Expect(file.rfind("[card]\r\n", 0) == 0 && HasLine(file, "[BT]") && HasLine(file, "[stress]"),
+           "SN.ini keeps its sections");
+  const DWORD attributes = GetFileAttributesW(kSettings);
+  c.Expect(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN),
+           "every new SN.ini is hidden as the first one was", probe::Hex(attributes));
+  std::string others;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"run\\*", &found);
+  for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found)) {
+    const std::wstring name = found.cFileName;
+    const bool program = name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") == 0;
+    if (name != L"." && name != L".." && name != L"SN.ini" && name != L"SkinH_EL.dll" && !program) {
+      others += Utf8(name) + " ";
+    }
+  }
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  c.Expect(others.empty(), "no file is left beside SN.ini", others);
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  ExpectClosesCleanly(run);
+}
+
+// ---- SN.ini held by another program ------------------------------------------
+
+const wchar_t kNoticeInUse[] = L"文件正被其他程序占用。本次更改只在程序关闭前有效。";
+
+struct Balloon {
+  HWND window = nullptr;
+  std::wstring text;
+};
+
+BOOL CALLBACK FindBalloon(HWND window, LPARAM lparam) {
+  auto* found = reinterpret_cast<std::vector<Balloon>*>(lparam);
+  if (probe::ClassOf(window) == L"tooltips_class32" && IsWindowVisible(window)) {
+    found->push_back({window, probe::TextOf(window)});
+  }
+  return TRUE;
+}
+
+// The tray's balloons on the screen now: the shell shows them as tooltip
+// windows of its own, whose text WM_GETTEXT reads (the title it does not).
+std::vector<Balloon> Balloons() {
+  std::vector<Balloon> found;
+  EnumWindows(FindBalloon, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string BalloonTexts() {
+  std::string text;
+  for (const Balloon& b : Balloons()) text += (text.empty() ? "" : " | ") + Utf8(b.text);
+  return text.empty() ? "none" : text;
+}
+
+// Waits for a balloon with `text`; the shell shows one a second or two after
+// it is asked to.
+bool WaitForBalloon(const std::wstring& text, DWORD ms) {
+  return probe::WaitUntil(
+      [&] {
+        for (const Balloon& b : Balloons()) {
+          if (b.text == text) return true;
+        }
+        return false;
+      },
+      ms);
+}
+
+// The focus stays with the target: it is the foreground window and a key of
+// the keypad types into its edit box.
+void ExpectFocusStays(Run& run, const std::string& when) {
+  auto& c = run.checks;
+  c.Expect(GetForegroundWindow() == run.target_window, when + ": the target stays the foreground window");
+  const std::wstring before = probe::TextOf(run.target_edit);
+  Click(run.Control("按钮9"));
+  const bool typed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == before + L"7"; }, 2000);
+  c.Expect(typed, when + ": the key 7 types into the target", Utf8(probe::TextOf(run.target_edit)));
+}
+
+// Another program opens SN.ini: sharing nothing (a program that locks it), or
+// letting others only read it (a viewer that keeps it open).
+HANDLE Hold(Run& run, DWORD share, const std::string& how) {
+  HANDLE held = CreateFileW(kSettings, GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+  run.checks.Expect(held != INVALID_HANDLE_VALUE, "another program holds SN.ini open, " + how);
+  return held;
+}
+
+// SN.ini held open by another program: a change cannot be saved, and the
+// keypad says so once from its tray icon without taking the focus; it keeps
+// working, and saves again once the file is free.
+void ScenarioSettingsLocked(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  const std::string first = "[card]\r\nling=1\r\n";
+  ExpectSettings(run, first, "the first start");
+  HWND sound = run.Control("选择框1");
+  HWND down = run.Control("按钮25");
+  c.Expect(Balloons().empty(), "no balloon before", BalloonTexts());
+
+  // The file can be read, but not replaced while the viewer has it open.
+  HANDLE held = Hold(run, FILE_SHARE_READ, "sharing it for reading only");
+  Click(sound);
+  c.Expect(!Checked(sound), "a click on 选择框1 still turns the sound off");
+  c.Expect(WaitForBalloon(kNoticeInUse, 8000), "a balloon from the tray icon: \"" + Utf8(kNoticeInUse) + "\"",
+           BalloonTexts());
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  ExpectFocusStays(run, "with the balloon shown");
+  CloseHandle(held);
+
+  // The shell takes the balloon away after its time (10 s in Wine); the
+  // failures that follow bring no other.
+  c.Expect(probe::WaitUntil([] { return Balloons().empty(); }, 40000), "the balloon goes after its time",
+           BalloonTexts());
+  held = Hold(run, 0, "sharing nothing");
+  Click(down);
+  Click(sound);
+  Click(sound);
+  Sleep(4000);
+  c.Expect(Balloons().empty(), "three more failed saves bring no other balloon", BalloonTexts());
+  c.Expect(!Checked(sound) && skins::LabelText(run) == skins::LabelFor(29),
+           "the changes are in force: sound off, skin 29", Utf8(skins::LabelText(run)));
+  CloseHandle(held);
+  ExpectSettings(run, first, "the file as it was");
+
+  c.Note("the file is free again");
+  Click(down);
+  ExpectSettings(run, "[card]\r\nling=1\r\npifu=30\r\n", "the next change is saved");
+  Sleep(3000);
+  c.Expect(Balloons().empty(), "a save that works brings no balloon", BalloonTexts());
+
+  c.Note("held again: a new run of failures is told again");
+  held = Hold(run, 0, "sharing nothing, again");
+  Click(sound);
+  c.Expect(WaitForBalloon(kNoticeInUse, 8000), "the balloon comes again", BalloonTexts());
+  ExpectFocusStays(run, "with the second balloon");
+  CloseHandle(held);
+  ExpectSettings(run, "[card]\r\nling=1\r\npifu=30\r\n", "the file after the second failure");
+  c.Expect(probe::IsRunning(run.keypad) && probe::MessageBoxes(run.keypad.id).empty(),
+           "the keypad runs on, no message box");
+  ExpectClosesCleanly(run);
+}
+
+const std::vector<Scenario>& SettingsScenarios() {
+  static const std::vector<Scenario> list = {
+      {"settings-two-writers", ScenarioSettingsTwoWriters,
+       "the keypad and two more writers of SN.ini at once lose no write; a reader always finds it"},
+      {"settings-locked", ScenarioSettingsLocked,
+       "SN.ini held by another program: a tray notice, once, the focus stays; then saved again"},
+  };
+  return list;
+}
+
+[[maybe_unused]] const bool kAdded = AddScenarios(SettingsScenarios());
+
+}  // namespace
+}  // namespace e2e
