@@ -290,7 +290,7 @@ std::optional<std::string> IniIndex::Lookup(const std::string& section, const st
     const auto above = std::upper_bound(section_lines_.begin(), section_lines_.end(), it->key_line);
     const Parsed s = ParseAt(file_, *(above - 1));
     if (!SameName(file_, s.name_begin, s.name_end, section)) continue;
-    return IniCutValue(file_.substr(k.value_begin, k.value_end - k.value_begin));
+    return IniValueAsRead(file_.substr(k.value_begin, k.value_end - k.value_begin));
   }
   return std::nullopt;
 }
