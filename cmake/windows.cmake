@@ -51,7 +51,7 @@ list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/skin_table\\.cpp$")
 add_library(skin_engine SHARED ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/SkinH_EL.def)
 set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFFIX ".dll")
 target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine)
-target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at comctl32 gdi32 user32 dwmapi)
+target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at gdi32 user32 dwmapi)
 add_custom_command(TARGET skin_engine POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:skin_engine> ${ASSETS}/SkinH_EL.dll)
 # Drives the engine alone, without the keypad: behaviour checks and screenshots

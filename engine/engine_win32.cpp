@@ -3,10 +3,12 @@
 //
 // How it reaches the windows: a thread-level CBT hook sees each window being
 // created, and the windows that exist already are found by enumeration. Each
-// window of interest gets a chained subclass (SetWindowSubclass), so whatever
-// subclassing the program does itself keeps working. The subclass only paints:
-// every other message, mouse and keyboard included, goes on to the window
-// unchanged, and nothing here activates a window or moves the focus.
+// window of interest gets the engine's window procedure put in front of its
+// own (SetWindowLongPtrW with GWLP_WNDPROC), the procedure it replaced kept
+// in the engine's record of that window, so whatever subclassing the program
+// does itself, before or after, keeps working. The engine's procedure only
+// paints: every other message, mouse and keyboard included, goes on to the
+// window unchanged, and nothing here activates a window or moves the focus.
 //
 //   containers (top-level windows, dialogs)  background, WM_CTLCOLOR* colours, caption colour,
 //                                            NM_CUSTOMDRAW of their push buttons and check boxes
@@ -14,21 +16,26 @@
 //   "MirevakLabel" (the keypad's own label)   painted whole from the skin in WM_PAINT
 //   "Edit"                                    border and caret; text and fill come via WM_CTLCOLOREDIT
 //
+// A click is what the keypad is for, so a button's messages cost as little as
+// they can: the record is found without a system call (comctl32's subclass
+// chain asks the window manager for it on every message, which under Wine is a
+// round trip to the server), and a press only asks for one repaint, done at
+// the next quiet moment, after the click's keystroke has gone out.
+//
 // Everything lives on the thread that called SkinH_AttachRes, the program's
-// user-interface thread; nothing is locked.
+// user-interface thread; nothing is locked. The DLL is built without
+// exceptions and without the C++ library's containers, which keeps it small.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
 #include <dwmapi.h>
 
 #include <algorithm>
-#include <map>
-#include <new>
-#include <string>
-#include <vector>
+#include <cstdlib>
 
 #include "skin_format.h"
 #include "skin_paint.h"
+#include "window_table.h"
 
 namespace skin_engine {
 namespace {
@@ -39,7 +46,6 @@ enum Status {
   kBadArguments = 1,   // a null pointer with a length, or a negative length
   kNotASkin = 2,       // bytes that are not a valid skin: nothing changed
   kSystemRefused = 3,  // the hook or a brush could not be had: nothing changed
-  kInternalError = 4,  // out of memory or the like: nothing changed
 };
 
 // Caption colour attributes of DWM on Windows 11; older systems refuse them, which is fine.
@@ -48,24 +54,43 @@ constexpr DWORD kDwmCaptionColour = 35;
 constexpr DWORD kDwmTextColour = 36;
 constexpr COLORREF kDwmDefaultColour = 0xFFFFFFFF;
 
-constexpr UINT_PTR kSubclassId = 0x5348454C;  // "SHEL"
 const wchar_t kLabelClass[] = L"MirevakLabel";
 
 enum class Kind { kContainer, kButton, kLabel, kEdit };
 
+// The engine's record of one window whose procedure it has taken over.
 struct WindowState {
+  WNDPROC next;  // the procedure that was there before ours: every message goes on to it
   Kind kind;
-  bool hot = false;  // the pointer is over it (buttons and check boxes)
+  // False once the skin is off but our procedure could not leave the chain
+  // (someone subclassed the window after us): it then only passes messages on.
+  bool dressed;
+  bool hot;  // the pointer is over it (buttons and check boxes)
+  // The outermost message in which a repaint was asked for and not yet done
+  // (0: none pending), so that the several state changes of one click cost
+  // one invalidation.
+  unsigned repaint_round;
 };
+
+LRESULT CALLBACK EngineProc(HWND, UINT, WPARAM, LPARAM);
+
+std::uintptr_t Key(HWND hwnd) {
+  return reinterpret_cast<std::uintptr_t>(hwnd);
+}
 
 struct Engine {
   bool active = false;
   Skin skin;
   HHOOK hook = nullptr;
   DWORD thread = 0;
-  HBRUSH background = nullptr;           // window background: erasing, dialogs, static controls
-  HBRUSH field = nullptr;                // edit boxes
-  std::map<HWND, WindowState*> windows;  // every window that carries our subclass
+  HBRUSH background = nullptr;       // window background: erasing, dialogs, static controls
+  HBRUSH field = nullptr;            // edit boxes
+  WindowTable<WindowState> windows;  // every window whose procedure is ours
+
+  // Nesting of the engine's procedure, and a count of the outermost
+  // messages: a repaint asked for twice within one of them is asked once.
+  unsigned depth = 0;
+  unsigned round = 0;
 
   // The coloured caret of the focused edit box: the system XORs the caret's
   // bitmap onto the box, so the bitmap holds caret XOR background.
@@ -79,44 +104,48 @@ COLORREF Ref(Colour c) {
   return RGB(c.r, c.g, c.b);
 }
 
-LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-
 // ---- finding the windows ---------------------------------------------------
 
-std::wstring ClassOf(HWND hwnd) {
-  wchar_t name[128] = {0};
-  int n = GetClassNameW(hwnd, name, 128);
-  std::wstring s(name, n > 0 ? n : 0);
-  // Side-by-side classes may carry a version prefix ("6.0.x!Button").
-  std::size_t bang = s.rfind(L'!');
-  return bang == std::wstring::npos ? s : s.substr(bang + 1);
-}
+// A window's class name without a side-by-side version prefix ("6.0.x!Button").
+class ClassName {
+ public:
+  explicit ClassName(HWND hwnd) {
+    int n = GetClassNameW(hwnd, text_, kLength);
+    text_[n > 0 && n < kLength ? n : 0] = L'\0';
+    base_ = text_;
+    for (const wchar_t* c = text_; *c; ++c) {
+      if (*c == L'!') base_ = c + 1;
+    }
+  }
+  bool Is(const wchar_t* name) const { return lstrcmpiW(base_, name) == 0; }
 
-bool Is(const std::wstring& cls, const wchar_t* name) {
-  return lstrcmpiW(cls.c_str(), name) == 0;
-}
+ private:
+  static constexpr int kLength = 128;
+  wchar_t text_[kLength];
+  const wchar_t* base_;
+};
 
 // System windows that live in our thread but are not ours to dress.
-bool IsSystemPopup(const std::wstring& cls) {
+bool IsSystemPopup(const ClassName& cls) {
   static const wchar_t* const kSkip[] = {
       L"IME",    L"MSCTFIME UI", L"tooltips_class32", L"#32768",    L"#32769",
       L"#32771", L"#32772",      L"SysShadow",        L"ComboLBox", L"Auto-Suggest Dropdown"};
   for (const wchar_t* s : kSkip) {
-    if (Is(cls, s)) return true;
+    if (cls.Is(s)) return true;
   }
   return false;
 }
 
 bool Classify(HWND hwnd, LONG style, HWND parent, Kind& kind) {
   if (parent == HWND_MESSAGE) return false;
-  std::wstring cls = ClassOf(hwnd);
-  if (Is(cls, L"Button")) {
+  ClassName cls(hwnd);
+  if (cls.Is(L"Button")) {
     kind = Kind::kButton;
-  } else if (Is(cls, L"Edit")) {
+  } else if (cls.Is(L"Edit")) {
     kind = Kind::kEdit;
-  } else if (Is(cls, kLabelClass)) {
+  } else if (cls.Is(kLabelClass)) {
     kind = Kind::kLabel;
-  } else if (Is(cls, L"#32770")) {
+  } else if (cls.Is(L"#32770")) {
     kind = Kind::kContainer;
   } else if (!(style & WS_CHILD)) {
     if (IsSystemPopup(cls)) return false;
@@ -130,9 +159,10 @@ bool Classify(HWND hwnd, LONG style, HWND parent, Kind& kind) {
   return true;
 }
 
+// The record of a window the skin dresses now, or null.
 WindowState* StateOf(HWND hwnd) {
-  auto it = g.windows.find(hwnd);
-  return it == g.windows.end() ? nullptr : it->second;
+  WindowState* state = g.windows.Find(Key(hwnd));
+  return state != nullptr && state->dressed ? state : nullptr;
 }
 
 void SetCaptionColours(HWND hwnd, bool skinned) {
@@ -149,25 +179,48 @@ bool IsTopLevel(HWND hwnd) {
 }
 
 void Adopt(HWND hwnd, LONG style, HWND parent) {
-  if (StateOf(hwnd) != nullptr) return;
+  WindowState* known = g.windows.Find(Key(hwnd));
+  if (known != nullptr && known->dressed) return;
   Kind kind;
   if (!Classify(hwnd, style, parent, kind)) return;
-  auto* state = new (std::nothrow) WindowState{kind};
-  if (state == nullptr) return;
-  if (!SetWindowSubclass(hwnd, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(state))) {
-    delete state;
+  if (known != nullptr) {  // still in the chain from an earlier skin: dress it again
+    *known = WindowState{known->next, kind, true, false, 0};
     return;
   }
-  g.windows[hwnd] = state;
+  auto* state = static_cast<WindowState*>(std::malloc(sizeof(WindowState)));
+  if (state == nullptr) return;
+  *state =
+      WindowState{reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)), kind, true, false, 0};
+  // In the table before our procedure can see a message, which it looks up there.
+  if (state->next == nullptr || !g.windows.Insert(Key(hwnd), state)) {
+    std::free(state);
+    return;
+  }
+  if (SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EngineProc)) == 0) {
+    g.windows.Remove(Key(hwnd));
+    std::free(state);
+  }
 }
 
-void Release(HWND hwnd) {
-  auto it = g.windows.find(hwnd);
-  if (it == g.windows.end()) return;
-  RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
-  delete it->second;
-  g.windows.erase(it);
+void Forget(HWND hwnd) {
+  std::free(g.windows.Remove(Key(hwnd)));
   if (g.caret_owner == hwnd) g.caret_owner = nullptr;
+}
+
+// Gives the window its own procedure back. Where another procedure has been
+// put in front of ours since, taking ours out would cut that one off: ours
+// then stays in the chain, passing every message on, until the window goes.
+void Release(HWND hwnd) {
+  WindowState* state = g.windows.Find(Key(hwnd));
+  if (state == nullptr) return;
+  if (g.caret_owner == hwnd) g.caret_owner = nullptr;
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == EngineProc &&
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state->next)) != 0) {
+    Forget(hwnd);
+  } else {
+    state->dressed = false;
+    state->hot = false;
+  }
 }
 
 BOOL CALLBACK AdoptChild(HWND hwnd, LPARAM) {
@@ -175,22 +228,21 @@ BOOL CALLBACK AdoptChild(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
-BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM list) {
-  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+// Dresses a top-level window of the thread and everything in it.
+BOOL CALLBACK AdoptTopLevel(HWND top, LPARAM) {
+  AdoptChild(top, 0);
+  EnumChildWindows(top, AdoptChild, 0);
+  if (StateOf(top) != nullptr) SetCaptionColours(top, true);
   return TRUE;
 }
 
-std::vector<HWND> ThreadTopLevels() {
-  std::vector<HWND> list;
-  EnumThreadWindows(GetCurrentThreadId(), CollectTopLevel, reinterpret_cast<LPARAM>(&list));
-  return list;
+BOOL CALLBACK RepaintTopLevel(HWND top, LPARAM) {
+  RedrawWindow(top, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+  return TRUE;
 }
 
-void RepaintAll(const std::vector<HWND>& tops) {
-  for (HWND top : tops) {
-    if (IsWindow(top))
-      RedrawWindow(top, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
-  }
+void RepaintAll() {
+  EnumThreadWindows(GetCurrentThreadId(), RepaintTopLevel, 0);
 }
 
 LRESULT CALLBACK CbtProc(int code, WPARAM wparam, LPARAM lparam) {
@@ -257,25 +309,45 @@ HFONT FontOf(HWND hwnd) {
   return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-std::wstring TextOf(HWND hwnd) {
-  int n = GetWindowTextLengthW(hwnd);
-  if (n <= 0) return std::wstring();
-  std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-  n = GetWindowTextW(hwnd, &text[0], n + 1);
-  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return text;
-}
+// A window's text; on the stack unless it is long.
+class WindowText {
+ public:
+  explicit WindowText(HWND hwnd) {
+    int n = GetWindowTextLengthW(hwnd);
+    if (n <= 0) return;
+    if (n >= kInline) {
+      heap_ = static_cast<wchar_t*>(std::malloc((static_cast<std::size_t>(n) + 1) * sizeof(wchar_t)));
+      if (heap_ == nullptr) return;
+      text_ = heap_;
+    }
+    n = GetWindowTextW(hwnd, text_, n + 1);
+    length_ = n > 0 ? n : 0;
+  }
+  ~WindowText() { std::free(heap_); }
+  WindowText(const WindowText&) = delete;
+  WindowText& operator=(const WindowText&) = delete;
+
+  const wchar_t* text() const { return text_; }
+  int length() const { return length_; }
+
+ private:
+  static constexpr int kInline = 128;
+  wchar_t inline_[kInline] = {};
+  wchar_t* heap_ = nullptr;
+  wchar_t* text_ = inline_;
+  int length_ = 0;
+};
 
 enum class Vertical { kTop, kCentre, kBottom };
 
 // Draws `text` inside `area`, wrapped when `wrap`, placed vertically as asked.
-void DrawCaption(HDC dc, const std::wstring& text, Rect area, Colour colour, UINT horizontal,
-                 Vertical vertical, bool wrap, UINT prefix) {
-  if (text.empty() || area.Width() <= 0) return;
+void DrawCaption(HDC dc, const WindowText& text, Rect area, Colour colour, UINT horizontal, Vertical vertical,
+                 bool wrap, UINT prefix) {
+  if (text.length() == 0 || area.Width() <= 0) return;
   UINT flags = horizontal | prefix | (wrap ? DT_WORDBREAK : DT_SINGLELINE);
   RECT box = {area.left, area.top, area.right, area.bottom};
   RECT measure = box;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measure, flags | DT_CALCRECT);
+  DrawTextW(dc, text.text(), text.length(), &measure, flags | DT_CALCRECT);
   int height = measure.bottom - measure.top;
   if (vertical == Vertical::kCentre) {
     box.top += (area.Height() - height) / 2;
@@ -285,7 +357,7 @@ void DrawCaption(HDC dc, const std::wstring& text, Rect area, Colour colour, UIN
   box.bottom = box.top + height;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, Ref(colour));
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, flags);
+  DrawTextW(dc, text.text(), text.length(), &box, flags);
 }
 
 UINT PrefixFlags(HWND hwnd) {
@@ -337,7 +409,7 @@ void PaintButtonTo(HWND hwnd, HDC target) {
   const WindowState* state = StateOf(hwnd);
   const bool hot = (state != nullptr && state->hot) || (st & BST_HOT);
   const bool wrap = (style & BS_MULTILINE) != 0;
-  const std::wstring text = TextOf(hwnd);
+  const WindowText text(hwnd);
   Canvas canvas = off.canvas();
   GdiFlush();
 
@@ -406,18 +478,32 @@ void PaintLabelTo(HWND hwnd, HDC target) {
   GdiFlush();
   Rect area = PaintLabel(canvas, g.skin);
   Colour colour = IsWindowEnabled(hwnd) ? g.skin.label.text : g.skin.check.disabled_text;
-  DrawCaption(off.dc(), TextOf(hwnd), area, colour, DT_CENTER, Vertical::kCentre, true, DT_NOPREFIX);
+  DrawCaption(off.dc(), WindowText(hwnd), area, colour, DT_CENTER, Vertical::kCentre, true, DT_NOPREFIX);
   off.CopyTo(target);
 }
 
 // Asks for a repaint at the next quiet moment rather than painting inside the
-// message: a press (WM_LBUTTONDOWN, BM_SETSTATE) comes before the button's
-// click notification, and painting there would hold up the keystroke the click
-// sends. The press still shows at once, since the queue is empty right after.
+// message: a press (WM_LBUTTONDOWN, BM_SETSTATE, the focus moving) comes
+// before the button's click notification, and painting there would hold up
+// the keystroke the click sends. The press still shows at once, since the
+// queue is empty right after. One click changes a button's state several
+// times within one outermost message; the first change asks, and the others
+// find the repaint already pending. A window that is gone (a click can close
+// its window) has no record any more and is left alone.
 void RepaintSoon(HWND hwnd) {
-  if (IsWindow(hwnd) && IsWindowVisible(hwnd)) {
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
-  }
+  WindowState* state = StateOf(hwnd);
+  if (state == nullptr || state->repaint_round == g.round || !IsWindowVisible(hwnd)) return;
+  state->repaint_round = g.round;
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+}
+
+// WM_PAINT of a window we paint whole: the pending repaint is being done.
+void PaintWhole(HWND hwnd, void (*paint)(HWND, HDC)) {
+  if (WindowState* state = StateOf(hwnd)) state->repaint_round = 0;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc != nullptr) paint(hwnd, dc);
+  EndPaint(hwnd, &ps);
 }
 
 // The frame of an edit box with a border: one line in the border colour (the
@@ -528,16 +614,12 @@ bool ButtonRedrawsAfter(UINT msg) {
   }
 }
 
-LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, WindowState* state) {
-  if (KindOfButton(hwnd) == ButtonKind::kNone) return DefSubclassProc(hwnd, msg, wparam, lparam);
+LRESULT ButtonMessage(WNDPROC next, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, WindowState* state) {
+  if (KindOfButton(hwnd) == ButtonKind::kNone) return CallWindowProcW(next, hwnd, msg, wparam, lparam);
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (dc != nullptr) PaintButtonTo(hwnd, dc);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      PaintWhole(hwnd, PaintButtonTo);
       return 0;
-    }
     case WM_PRINTCLIENT:
       PaintButtonTo(hwnd, reinterpret_cast<HDC>(wparam));
       return 0;
@@ -548,33 +630,29 @@ LRESULT ButtonMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, WindowS
         state->hot = true;
         TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
         TrackMouseEvent(&track);
-        LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
+        LRESULT r = CallWindowProcW(next, hwnd, msg, wparam, lparam);
         RepaintSoon(hwnd);
         return r;
       }
       break;
     case WM_MOUSELEAVE: {
       state->hot = false;
-      LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
+      LRESULT r = CallWindowProcW(next, hwnd, msg, wparam, lparam);
       RepaintSoon(hwnd);
       return r;
     }
   }
-  LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
+  LRESULT r = CallWindowProcW(next, hwnd, msg, wparam, lparam);
   // The button may be gone now (a click can close its window): RepaintSoon checks.
   if (ButtonRedrawsAfter(msg)) RepaintSoon(hwnd);
   return r;
 }
 
-LRESULT LabelMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT LabelMessage(WNDPROC next, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (dc != nullptr) PaintLabelTo(hwnd, dc);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      PaintWhole(hwnd, PaintLabelTo);
       return 0;
-    }
     case WM_PRINTCLIENT:
       PaintLabelTo(hwnd, reinterpret_cast<HDC>(wparam));
       return 0;
@@ -583,16 +661,16 @@ LRESULT LabelMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SETTEXT:
     case WM_SETFONT:
     case WM_ENABLE: {
-      LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
+      LRESULT r = CallWindowProcW(next, hwnd, msg, wparam, lparam);
       if (IsWindow(hwnd)) InvalidateRect(hwnd, nullptr, FALSE);
       return r;
     }
   }
-  return DefSubclassProc(hwnd, msg, wparam, lparam);
+  return CallWindowProcW(next, hwnd, msg, wparam, lparam);
 }
 
-LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
+LRESULT EditMessage(WNDPROC next, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  LRESULT r = CallWindowProcW(next, hwnd, msg, wparam, lparam);
   if (!IsWindow(hwnd)) return r;
   switch (msg) {
     case WM_NCPAINT:
@@ -614,10 +692,10 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 bool IsMessageBox(HWND hwnd) {
-  return Is(ClassOf(hwnd), L"#32770") && GetDlgItem(hwnd, 0xFFFF) != nullptr;
+  return ClassName(hwnd).Is(L"#32770") && GetDlgItem(hwnd, 0xFFFF) != nullptr;
 }
 
-LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+LRESULT ContainerMessage(WNDPROC next, HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_ERASEBKGND: {
       RECT r;
@@ -650,7 +728,7 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wparam);
       HWND child = reinterpret_cast<HWND>(lparam);
-      if (msg == WM_CTLCOLORSTATIC && Is(ClassOf(child), L"Edit")) {  // read-only or disabled edit box
+      if (msg == WM_CTLCOLORSTATIC && ClassName(child).Is(L"Edit")) {  // read-only or disabled edit box
         SetTextColor(dc, Ref(g.skin.edit.text));
         SetBkColor(dc, Ref(g.skin.edit.background));
         return reinterpret_cast<LRESULT>(g.field);
@@ -662,47 +740,61 @@ LRESULT ContainerMessage(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
       return reinterpret_cast<LRESULT>(g.background);
     }
     case WM_NOTIFY: {
-      // Common-controls buttons announce every drawing of theirs, also those
-      // outside WM_PAINT (a press, the focus): we draw and skip theirs.
+      // Common-controls buttons announce every drawing of theirs. Their
+      // WM_PAINT and WM_PRINTCLIENT never get to the system (we paint those),
+      // so what is announced here is a drawing straight onto the screen in
+      // the middle of a state change: a press, a release, the focus. We skip
+      // it and repaint at the next quiet moment instead, so that a click's
+      // keystroke never waits for a drawing.
       const auto* nm = reinterpret_cast<const NMHDR*>(lparam);
       if (nm != nullptr && nm->code == NM_CUSTOMDRAW) {
-        const auto* cd = reinterpret_cast<const NMCUSTOMDRAW*>(lparam);
         const WindowState* child = StateOf(nm->hwndFrom);
         if (child != nullptr && child->kind == Kind::kButton &&
             KindOfButton(nm->hwndFrom) != ButtonKind::kNone) {
-          if (cd->dwDrawStage == CDDS_PREPAINT) PaintButtonTo(nm->hwndFrom, cd->hdc);
+          RepaintSoon(nm->hwndFrom);
           return CDRF_SKIPDEFAULT;
         }
       }
       break;
     }
     case WM_CREATE: {
-      LRESULT r = DefSubclassProc(hwnd, msg, wparam, lparam);
+      LRESULT r = CallWindowProcW(next, hwnd, msg, wparam, lparam);
       if (r != -1 && IsWindow(hwnd) && IsTopLevel(hwnd)) SetCaptionColours(hwnd, true);
       return r;
     }
   }
-  return DefSubclassProc(hwnd, msg, wparam, lparam);
+  return CallWindowProcW(next, hwnd, msg, wparam, lparam);
 }
 
-LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR data) {
-  auto* state = reinterpret_cast<WindowState*>(data);
+LRESULT CALLBACK EngineProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  WindowState* state = g.windows.Find(Key(hwnd));
+  // Not ours (cannot happen while a record lives as long as our procedure is
+  // in the window's chain); the window's class still knows what to do.
+  if (state == nullptr) return DefWindowProcW(hwnd, msg, wparam, lparam);
+  const WNDPROC next = state->next;  // the record may be gone when the call below returns
   if (msg == WM_NCDESTROY) {
-    Release(hwnd);
-    return DefSubclassProc(hwnd, msg, wparam, lparam);
+    Forget(hwnd);
+    return CallWindowProcW(next, hwnd, msg, wparam, lparam);
   }
-  if (!g.active) return DefSubclassProc(hwnd, msg, wparam, lparam);
+  if (!g.active || !state->dressed) return CallWindowProcW(next, hwnd, msg, wparam, lparam);
+  if (g.depth++ == 0 && ++g.round == 0) g.round = 1;  // 0 stands for "no repaint pending"
+  LRESULT result;
   switch (state->kind) {
     case Kind::kContainer:
-      return ContainerMessage(hwnd, msg, wparam, lparam);
+      result = ContainerMessage(next, hwnd, msg, wparam, lparam);
+      break;
     case Kind::kButton:
-      return ButtonMessage(hwnd, msg, wparam, lparam, state);
+      result = ButtonMessage(next, hwnd, msg, wparam, lparam, state);
+      break;
     case Kind::kLabel:
-      return LabelMessage(hwnd, msg, wparam, lparam);
-    case Kind::kEdit:
-      return EditMessage(hwnd, msg, wparam, lparam);
+      result = LabelMessage(next, hwnd, msg, wparam, lparam);
+      break;
+    default:
+      result = EditMessage(next, hwnd, msg, wparam, lparam);
+      break;
   }
-  return DefSubclassProc(hwnd, msg, wparam, lparam);
+  --g.depth;
+  return result;
 }
 
 // ---- attaching and detaching ------------------------------------------------
@@ -715,17 +807,18 @@ void Detach() {
   bool was_active = g.active;
   g.active = false;
 
-  std::vector<HWND> tops = ThreadTopLevels();
-  std::vector<HWND> ours;
-  for (const auto& w : g.windows) ours.push_back(w.first);
-  for (HWND hwnd : ours) {
-    if (was_active && IsWindow(hwnd) && IsTopLevel(hwnd) && StateOf(hwnd)->kind == Kind::kContainer) {
+  // From the end: releasing a window takes out its entry or keeps it, and
+  // either way the entries still to come are where they were.
+  for (std::size_t i = g.windows.size(); i-- > 0;) {
+    HWND hwnd = reinterpret_cast<HWND>(g.windows.KeyAt(i));
+    const WindowState* state = StateOf(hwnd);
+    if (was_active && state != nullptr && state->kind == Kind::kContainer && IsTopLevel(hwnd)) {
       SetCaptionColours(hwnd, false);
     }
     Release(hwnd);
   }
   if (caret_owner != nullptr && IsWindow(caret_owner)) RecolourCaret(caret_owner, false);
-  RepaintAll(tops);
+  RepaintAll();
 
   if (g.caret != nullptr) DeleteObject(g.caret);
   if (g.background != nullptr) DeleteObject(g.background);
@@ -736,7 +829,7 @@ void Detach() {
   g.background = g.field = nullptr;
 }
 
-// The library must outlive every subclass and hook that points into it.
+// The library must outlive every window procedure and hook that points into it.
 void PinLibrary() {
   static bool pinned = false;
   if (pinned) return;
@@ -756,7 +849,7 @@ Status Attach(const Skin& skin) {
   const DWORD thread = GetCurrentThreadId();
   if (g.hook == nullptr || g.thread != thread) {
     // A new caller thread takes the engine over; the old thread's windows keep
-    // their subclasses, which stay harmless while the library is pinned.
+    // our procedure, which stays harmless while the library is pinned.
     HHOOK hook = SetWindowsHookExW(WH_CBT, CbtProc, nullptr, thread);
     if (hook == nullptr) {
       DeleteObject(background);
@@ -777,16 +870,11 @@ Status Attach(const Skin& skin) {
   g.caret = nullptr;
   g.active = true;
 
-  std::vector<HWND> tops = ThreadTopLevels();
-  for (HWND top : tops) {
-    AdoptChild(top, 0);
-    EnumChildWindows(top, AdoptChild, 0);
-    if (StateOf(top) != nullptr) SetCaptionColours(top, true);
-  }
+  EnumThreadWindows(thread, AdoptTopLevel, 0);
   HWND focus = GetFocus();
   const WindowState* focused = StateOf(focus);
   if (focused != nullptr && focused->kind == Kind::kEdit) RecolourCaret(focus, true);
-  RepaintAll(tops);
+  RepaintAll();
 
   if (old_caret != nullptr) DeleteObject(old_caret);
   if (old_background != nullptr) DeleteObject(old_background);
@@ -816,9 +904,5 @@ int AttachBytes(const unsigned char* data, int length) {
 extern "C" int __stdcall SkinH_AttachRes(const unsigned char* data, int length, const char* password, int,
                                          int, int) {
   (void)password;
-  try {
-    return skin_engine::AttachBytes(data, length);
-  } catch (...) {
-    return skin_engine::kInternalError;
-  }
+  return skin_engine::AttachBytes(data, length);
 }
