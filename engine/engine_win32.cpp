@@ -80,7 +80,7 @@ std::uintptr_t Key(HWND hwnd) {
 
 struct Engine {
   bool active = false;
-  Skin skin;
+  SkinLooks skin;
   HHOOK hook = nullptr;
   DWORD thread = 0;
   HBRUSH background = nullptr;       // window background: erasing, dialogs, static controls
@@ -838,7 +838,7 @@ void PinLibrary() {
                               reinterpret_cast<LPCWSTR>(&PinLibrary), &self) != 0;
 }
 
-Status Attach(const Skin& skin) {
+Status Attach(const SkinLooks& skin) {
   HBRUSH background = CreateSolidBrush(Ref(skin.window.background));
   HBRUSH field = CreateSolidBrush(Ref(skin.edit.background));
   if (background == nullptr || field == nullptr) {
@@ -889,7 +889,7 @@ int AttachBytes(const unsigned char* data, int length) {
     return kOk;
   }
   if (length <= 0) return kBadArguments;
-  Skin skin;
+  SkinLooks skin;
   if (!ParseSkin(data, static_cast<std::size_t>(length), skin)) return kNotASkin;
   return Attach(skin);
 }
