@@ -5,6 +5,7 @@
 #include "app/keypad.h"
 #include "app/main_window_win32.h"
 #include "app/startup.h"
+#include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
 #include "keys/key_output_win32.h"
 #include "settings/profile_settings.h"
@@ -13,6 +14,7 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace keypad;
+  MarkStartupPhase(StartupPhase::kEntered);
   const Edition& edition = ThisEdition();
   MainWindow window(edition);
   if (!window.Create(instance)) return 1;

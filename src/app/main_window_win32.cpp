@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/label_win32.h"
 #include "app/startup.h"
+#include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
 #include "media/resource_ids.h"
 
@@ -101,10 +102,14 @@ bool MainWindow::Create(HINSTANCE instance) {
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
   CreateControls(instance);
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+  startup_phase_ = RegisterWindowMessageW(kStartupPhaseMessage);
   // Elevated, the keypad would not hear the shell (which runs unelevated)
-  // announce a restarted taskbar or report clicks on the icon.
+  // announce a restarted taskbar or report clicks on the icon, nor a
+  // benchmark ask about its start-up.
   ChangeWindowMessageFilterEx(hwnd_, taskbar_created_, MSGFLT_ALLOW, nullptr);
   ChangeWindowMessageFilterEx(hwnd_, kTrayMessage, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(hwnd_, startup_phase_, MSGFLT_ALLOW, nullptr);
+  MarkStartupPhase(StartupPhase::kWindowCreated);
   return true;
 }
 
@@ -175,6 +180,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnDestroy();
       return 0;
     default:
+      if (msg == startup_phase_ && startup_phase_ != 0) return StartupPhaseTime(wp);
       if (msg == taskbar_created_ && taskbar_created_ != 0) {
         // A restarted shell forgets our icon; without it a hidden keypad could
         // never come back. Delete first: the message also comes on DPI changes.

@@ -69,6 +69,7 @@ class MainWindow : public Window {
   HICON small_icon_ = nullptr;
   HICON tray_icon_ = nullptr;
   UINT taskbar_created_ = 0;
+  UINT startup_phase_ = 0;
   bool started_ = false;  // clicks no longer activate the window
 };
 
