@@ -72,9 +72,13 @@ void RegisterHelperClasses(HINSTANCE instance) {
 
 }  // namespace
 
-MainWindow::MainWindow(const Edition& edition) : edition_(edition), tags_(edition.controls.size()) {}
+MainWindow::MainWindow(const Edition& edition)
+    : edition_(edition), tags_(edition.controls.size()), button_procs_(edition.controls.size()) {}
 
 bool MainWindow::Create(HINSTANCE instance) {
+  // The buttons are common controls 6 ones, as the manifest asks.
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   big_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXICON));
   small_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXSMICON));
   RegisterHelperClasses(instance);
@@ -122,7 +126,11 @@ void MainWindow::CreateControls(HINSTANCE instance) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont(c.font)), FALSE);
     if (c.action == Action::kCodeButton) {
-      SetWindowSubclass(control, CodeButtonProc, i, reinterpret_cast<DWORD_PTR>(this));
+      // In front of the button's own procedure, which is kept here: comctl32's
+      // subclass chain would look its data up as a window property on every
+      // message, under Wine a round trip to the server each.
+      button_procs_[i] = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CodeButtonProc)));
     }
     controls_.push_back(control);
   }
@@ -138,14 +146,15 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   return self ? self->OnMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainWindow::CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                            DWORD_PTR self) {
+LRESULT CALLBACK MainWindow::CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+  const int index = GetDlgCtrlID(hwnd) - kFirstControlId;
   if (msg == WM_RBUTTONUP) {
     // Opened from the main window's queue rather than inside this button's
     // message, so a typing code button's wait runs the editor like any message.
-    PostMessageW(reinterpret_cast<MainWindow*>(self)->hwnd_, kEditCodeButton, id, 0);
+    PostMessageW(self->hwnd_, kEditCodeButton, index, 0);
   }
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return CallWindowProcW(self->button_procs_[index], hwnd, msg, wp, lp);
 }
 
 LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -44,8 +44,7 @@ class MainWindow : public Window {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                         DWORD_PTR self);
+  static LRESULT CALLBACK CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void OnCommand(int id, int notification);
   void OnTray(LPARAM mouse_message);
@@ -65,6 +64,7 @@ class MainWindow : public Window {
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;
   std::vector<std::string> tags_;
+  std::vector<WNDPROC> button_procs_;  // the code buttons' own procedures, by control index
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   HICON tray_icon_ = nullptr;
