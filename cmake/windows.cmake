@@ -45,15 +45,20 @@ add_custom_command(OUTPUT ${SKIN_FILES}
 add_custom_target(assets DEPENDS ${ASSETS}/keypad.ico ${ASSETS}/click.wav ${SKIN_FILES})
 
 # The skin engine: its own DLL, built first and embedded in both programs.
-# The skin table compiler serves make_skins only; the DLL reads finished skins.
+# The skin table compiler serves make_skins only; the DLL reads finished skins,
+# and only their looks (skin_file.cpp, the whole file with its name, is left out).
+# No exceptions, no RTTI and no string library: most of the DLL's size was the
+# C++ library that those pull in.
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/skin_table\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/skin_(table|file)\\.cpp$")
 add_library(skin_engine SHARED ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/SkinH_EL.def)
 set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFFIX ".dll")
 target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine)
-# Only the system's known DLLs and comctl32 (side by side) are imported; DWM is
-# taken from the system folder at run time (tests/binaries/check-build).
-target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at comctl32 gdi32 user32)
+# Only the system's known DLLs are imported; DWM is taken from the system folder
+# at run time (tests/binaries/check-build).
+target_compile_options(skin_engine PRIVATE -Os -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
+target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at -Wl,--gc-sections
+                      -Wl,-Map=${CMAKE_BINARY_DIR}/SkinH_EL.map gdi32 user32)
 add_custom_command(TARGET skin_engine POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:skin_engine> ${ASSETS}/SkinH_EL.dll)
 # Drives the engine alone, without the keypad: behaviour checks and screenshots

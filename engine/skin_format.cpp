@@ -1,3 +1,5 @@
+// The reader of the looks and the colour arithmetic: what the engine DLL
+// needs, without the string library (skin_file.cpp has the rest).
 #include "skin_format.h"
 
 #include <cmath>
@@ -59,31 +61,6 @@ class Reader {
   std::size_t left_;
 };
 
-class Writer {
- public:
-  void U8(std::uint8_t v) { out_.push_back(v); }
-  void U16(std::uint16_t v) {
-    out_.push_back(static_cast<std::uint8_t>(v));
-    out_.push_back(static_cast<std::uint8_t>(v >> 8));
-  }
-  void U32(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void Col(Colour c) { U32(c.Rgb()); }
-  void Section(SectionId id, std::size_t size) {
-    U16(id);
-    U16(static_cast<std::uint16_t>(size));
-  }
-  void Bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    out_.insert(out_.end(), b, b + n);
-  }
-  std::vector<std::uint8_t>& out() { return out_; }
-
- private:
-  std::vector<std::uint8_t> out_;
-};
-
 bool ValidName(const std::uint8_t* s, std::size_t n) {
   if (n == 0 || n > kMaxNameLength) return false;
   for (std::size_t i = 0; i < n; ++i) {
@@ -109,15 +86,14 @@ std::size_t PayloadSize(std::uint16_t id) {
   }
 }
 
-// Reads one section's payload, which the caller has already cut to its stated size.
-bool ReadSection(std::uint16_t id, Reader& r, Skin& skin) {
+// Reads one section's payload, which the caller has already cut to its
+// stated size. The name is checked here and taken by ParseSkin for a Skin.
+bool ReadSection(std::uint16_t id, Reader& r, SkinLooks& skin) {
   switch (id) {
     case kSectionName: {
       const std::size_t n = r.left();
       const std::uint8_t* s;
-      if (!r.Bytes(n, s) || !ValidName(s, n)) return false;
-      skin.name.assign(reinterpret_cast<const char*>(s), n);
-      return true;
+      return r.Bytes(n, s) && ValidName(s, n);
     }
     case kSectionWindow:
       return r.Col(skin.window.background) && r.Col(skin.window.caption) && r.Col(skin.window.caption_text) &&
@@ -153,24 +129,7 @@ double Linear(std::uint8_t channel) {
 
 }  // namespace
 
-bool operator==(const Skin& a, const Skin& b) {
-  const auto& aw = a.window;
-  const auto& bw = b.window;
-  const auto& ab = a.button;
-  const auto& bb = b.button;
-  const auto& ac = a.check;
-  const auto& bc = b.check;
-  return a.name == b.name && aw.background == bw.background && aw.caption == bw.caption &&
-         aw.caption_text == bw.caption_text && aw.frame == bw.frame && ab.looks == bb.looks &&
-         ab.corner_radius == bb.corner_radius && ab.border_width == bb.border_width &&
-         ab.pressed_shift == bb.pressed_shift && ab.flags == bb.flags && ac.box == bc.box &&
-         ac.border == bc.border && ac.hot_border == bc.hot_border && ac.mark == bc.mark &&
-         ac.text == bc.text && ac.disabled_text == bc.disabled_text && a.label.text == b.label.text &&
-         a.label.background == b.label.background && a.edit.background == b.edit.background &&
-         a.edit.text == b.edit.text && a.edit.border == b.edit.border && a.edit.caret == b.edit.caret;
-}
-
-bool ParseSkin(const std::uint8_t* data, std::size_t size, Skin& out) {
+bool ParseSkin(const std::uint8_t* data, std::size_t size, SkinLooks& out) {
   if (data == nullptr || size < kHeaderSize || size > kMaxSkinSize) return false;
   Reader r(data, size);
   const std::uint8_t* magic;
@@ -183,7 +142,7 @@ bool ParseSkin(const std::uint8_t* data, std::size_t size, Skin& out) {
 
   // Version 1 has exactly one section of each kind, in ascending order, which
   // makes the file canonical: one skin has one byte sequence.
-  Skin skin;
+  SkinLooks skin;
   for (std::uint16_t expected = 1; expected <= kSectionCount; ++expected) {
     std::uint16_t id, length;
     if (!r.U16(id) || id != expected || !r.U16(length)) return false;
@@ -194,63 +153,8 @@ bool ParseSkin(const std::uint8_t* data, std::size_t size, Skin& out) {
     if (!ReadSection(id, section, skin) || section.left() != 0) return false;
   }
   if (r.left() != 0) return false;
-  out = std::move(skin);
+  out = skin;
   return true;
-}
-
-std::vector<std::uint8_t> SerializeSkin(const Skin& skin) {
-  Writer w;
-  w.Bytes(kMagic, sizeof kMagic);
-  w.U16(kFormatVersion);
-  w.U16(kSectionCount);
-  w.U32(0);  // total length, patched below
-
-  // A name the reader would refuse is cut to the section's limit so the length
-  // field cannot wrap; the reader still rejects it for its content.
-  std::size_t name_length = skin.name.size() < 0xFFFF ? skin.name.size() : 0xFFFF;
-  w.Section(kSectionName, name_length);
-  w.Bytes(skin.name.data(), name_length);
-
-  w.Section(kSectionWindow, kWindowSize);
-  w.Col(skin.window.background);
-  w.Col(skin.window.caption);
-  w.Col(skin.window.caption_text);
-  w.Col(skin.window.frame);
-
-  w.Section(kSectionButton, kButtonSize);
-  for (const auto& look : skin.button.looks) {
-    w.Col(look.face_top);
-    w.Col(look.face_bottom);
-    w.Col(look.border);
-    w.Col(look.text);
-  }
-  w.U8(skin.button.corner_radius);
-  w.U8(skin.button.border_width);
-  w.U8(skin.button.pressed_shift);
-  w.U8(skin.button.flags);
-
-  w.Section(kSectionCheckBox, kCheckBoxSize);
-  w.Col(skin.check.box);
-  w.Col(skin.check.border);
-  w.Col(skin.check.hot_border);
-  w.Col(skin.check.mark);
-  w.Col(skin.check.text);
-  w.Col(skin.check.disabled_text);
-
-  w.Section(kSectionLabel, kLabelSize);
-  w.Col(skin.label.text);
-  w.Col(skin.label.background);
-
-  w.Section(kSectionEdit, kEditSize);
-  w.Col(skin.edit.background);
-  w.Col(skin.edit.text);
-  w.Col(skin.edit.border);
-  w.Col(skin.edit.caret);
-
-  auto& out = w.out();
-  std::uint32_t total = static_cast<std::uint32_t>(out.size());
-  for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<std::uint8_t>(total >> (8 * i));
-  return std::move(out);
 }
 
 Colour Mix(Colour a, Colour b, double t) {

@@ -50,9 +50,9 @@ constexpr int kMaxCornerRadius = 16;
 constexpr int kMaxBorderWidth = 3;
 constexpr int kMaxPressedShift = 2;
 
-struct Skin {
-  std::string name;  // printable ASCII, 1..kMaxNameLength bytes, no blank at either end
-
+// Everything of a skin that shows: plain values, copied without allocating,
+// which is all the engine DLL keeps and paints from.
+struct SkinLooks {
   struct Window {
     Colour background;    // client area of every window, static text background
     Colour caption;       // caption bar (where the system lets us colour it)
@@ -90,6 +90,11 @@ struct Skin {
   } edit;
 };
 
+// A whole skin: its looks and its name.
+struct Skin : SkinLooks {
+  std::string name;  // printable ASCII, 1..kMaxNameLength bytes, no blank at either end
+};
+
 bool operator==(const Skin& a, const Skin& b);
 inline bool operator!=(const Skin& a, const Skin& b) {
   return !(a == b);
@@ -115,6 +120,9 @@ constexpr std::uint16_t kSectionCount = 6;
 // version-1 skin of `size` bytes. On false `out` is left as it was. Never reads
 // outside [data, data + size); a null `data` is allowed only with size 0.
 bool ParseSkin(const std::uint8_t* data, std::size_t size, Skin& out);
+// The same reader, just as strict about the name, for a caller that keeps
+// only the looks (the engine DLL, which does without the string library).
+bool ParseSkin(const std::uint8_t* data, std::size_t size, SkinLooks& out);
 
 // The canonical bytes of `skin`. For any buffer that ParseSkin accepts,
 // SerializeSkin of the result gives back the same bytes. A skin that breaks the

@@ -67,7 +67,7 @@ bool AllFinite(std::initializer_list<double> values) {
 
 constexpr double kGlossStrength = 0.22;
 
-double GlossOf(const Skin& skin, ButtonState state) {
+double GlossOf(const SkinLooks& skin, ButtonState state) {
   bool lit = (skin.button.flags & kButtonGloss) && (state == kNormal || state == kHot);
   return lit ? kGlossStrength : 0;
 }
@@ -81,7 +81,7 @@ Colour GradientAt(Colour top, Colour bottom, double gloss, double t) {
   return c;
 }
 
-Colour FaceAt(const Skin& skin, ButtonState state, double t) {
+Colour FaceAt(const SkinLooks& skin, ButtonState state, double t) {
   const ButtonLook& look = skin.button.looks[state];
   return GradientAt(look.face_top, look.face_bottom, GlossOf(skin, state), t);
 }
@@ -140,7 +140,7 @@ void DrawTick(Canvas& canvas, double left, double top, double size, double thick
   }
 }
 
-Rect PaintButton(Canvas& canvas, const Skin& skin, const ButtonPaint& paint) {
+Rect PaintButton(Canvas& canvas, const SkinLooks& skin, const ButtonPaint& paint) {
   const auto& b = skin.button;
   const ButtonLook& look = b.looks[paint.state];
   const bool pressed = paint.state == kPressed;
@@ -210,7 +210,7 @@ Rect PaintButton(Canvas& canvas, const Skin& skin, const ButtonPaint& paint) {
   return text;
 }
 
-Rect PaintCheck(Canvas& canvas, const Skin& skin, const CheckPaint& paint) {
+Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint) {
   const auto& c = skin.check;
   const Colour bg = skin.window.background;
   FillCanvas(canvas, bg);
@@ -277,7 +277,7 @@ Rect PaintCheck(Canvas& canvas, const Skin& skin, const CheckPaint& paint) {
   return text;
 }
 
-Rect PaintLabel(Canvas& canvas, const Skin& skin) {
+Rect PaintLabel(Canvas& canvas, const SkinLooks& skin) {
   FillCanvas(canvas, skin.window.background);
   if (skin.label.background != skin.window.background) {
     RoundedBox chip;

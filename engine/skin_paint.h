@@ -33,7 +33,7 @@ void FillCanvas(Canvas& canvas, Colour colour);
 // with a light band of strength `gloss` that fades out at the middle.
 Colour GradientAt(Colour top, Colour bottom, double gloss, double t);
 // A button face's colour at relative height t in the given state, as PaintButton draws it.
-Colour FaceAt(const Skin& skin, ButtonState state, double t);
+Colour FaceAt(const SkinLooks& skin, ButtonState state, double t);
 
 // A rounded rectangle between pixel edges, framed by `border_width` pixels of
 // `border` and filled with a vertical gradient; blended over what is there.
@@ -58,7 +58,7 @@ struct ButtonPaint {
 };
 // Paints a whole push button over the canvas (its background first) and
 // returns where its caption goes.
-Rect PaintButton(Canvas& canvas, const Skin& skin, const ButtonPaint& paint);
+Rect PaintButton(Canvas& canvas, const SkinLooks& skin, const ButtonPaint& paint);
 
 struct CheckPaint {
   enum Mark { kEmpty, kChecked, kMixed } mark = kEmpty;
@@ -72,13 +72,13 @@ struct CheckPaint {
 };
 // Paints a check box or radio button (box and mark on the window background)
 // and returns where its caption goes.
-Rect PaintCheck(Canvas& canvas, const Skin& skin, const CheckPaint& paint);
+Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint);
 
 // Paints a label's background and returns where its text goes.
-Rect PaintLabel(Canvas& canvas, const Skin& skin);
+Rect PaintLabel(Canvas& canvas, const SkinLooks& skin);
 
 // The text colour of a check box caption in the given state.
-inline Colour CheckTextColour(const Skin& skin, bool disabled) {
+inline Colour CheckTextColour(const SkinLooks& skin, bool disabled) {
   return disabled ? skin.check.disabled_text : skin.check.text;
 }
 

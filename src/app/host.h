@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/startup_phases.h"
+
 namespace keypad {
 
 struct EditorTexts {
@@ -33,6 +35,9 @@ class Host {
   virtual std::vector<std::uint8_t> SkinData(int number) = 0;
   // Hands a skin (or nothing: null, 0) to the engine's SkinH_AttachRes.
   virtual void AttachSkin(const std::uint8_t* data, std::size_t length) = 0;
+
+  // The start-up has got this far; only a benchmark looks.
+  virtual void StartupPhaseReached(StartupPhase) {}
 };
 
 }  // namespace keypad

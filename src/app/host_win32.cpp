@@ -2,6 +2,7 @@
 
 #include "app/help_link.h"
 #include "app/link_opener_win32.h"
+#include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
 #include "keys/button_editor_win32.h"
 #include "keys/wait_win32.h"
@@ -48,6 +49,10 @@ std::vector<std::uint8_t> Win32Host::SkinData(int number) {
 
 void Win32Host::AttachSkin(const std::uint8_t* data, std::size_t length) {
   AttachSkinResource(run_directory_, data, length);
+}
+
+void Win32Host::StartupPhaseReached(StartupPhase phase) {
+  MarkStartupPhase(phase);
 }
 
 }  // namespace keypad

@@ -22,6 +22,7 @@ class Win32Host : public Host {
   void EnsureSkinEngine() override;
   std::vector<std::uint8_t> SkinData(int number) override;
   void AttachSkin(const std::uint8_t* data, std::size_t length) override;
+  void StartupPhaseReached(StartupPhase phase) override;
 
  private:
   HWND main_window_;

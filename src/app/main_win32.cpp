@@ -6,6 +6,7 @@
 #include "app/keypad.h"
 #include "app/main_window_win32.h"
 #include "app/startup.h"
+#include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
 #include "keys/key_output_win32.h"
 #include "settings/profile_settings.h"
@@ -17,6 +18,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // Before anything is loaded at run time: the program runs elevated, and no
   // later load by name may look in the current directory or beside the exe.
   RestrictLibrarySearch();
+  MarkStartupPhase(StartupPhase::kEntered);
   const Edition& edition = ThisEdition();
   MainWindow window(edition);
   if (!window.Create(instance)) return 1;

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/label_win32.h"
 #include "app/startup.h"
+#include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
 #include "media/resource_ids.h"
 
@@ -77,9 +78,13 @@ void RegisterHelperClasses(HINSTANCE instance) {
 
 }  // namespace
 
-MainWindow::MainWindow(const Edition& edition) : edition_(edition), tags_(edition.controls.size()) {}
+MainWindow::MainWindow(const Edition& edition)
+    : edition_(edition), tags_(edition.controls.size()), button_procs_(edition.controls.size()) {}
 
 bool MainWindow::Create(HINSTANCE instance) {
+  // The buttons are common controls 6 ones, as the manifest asks.
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   big_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXICON));
   small_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXSMICON));
   RegisterHelperClasses(instance);
@@ -107,10 +112,14 @@ bool MainWindow::Create(HINSTANCE instance) {
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
   CreateControls(instance);
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+  startup_phase_ = RegisterWindowMessageW(kStartupPhaseMessage);
   // Elevated, the keypad would not hear the shell (which runs unelevated)
-  // announce a restarted taskbar or report clicks on the icon.
+  // announce a restarted taskbar or report clicks on the icon, nor a
+  // benchmark ask about its start-up.
   ChangeWindowMessageFilterEx(hwnd_, taskbar_created_, MSGFLT_ALLOW, nullptr);
   ChangeWindowMessageFilterEx(hwnd_, kTrayMessage, MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(hwnd_, startup_phase_, MSGFLT_ALLOW, nullptr);
+  MarkStartupPhase(StartupPhase::kWindowCreated);
   return true;
 }
 
@@ -123,7 +132,11 @@ void MainWindow::CreateControls(HINSTANCE instance) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont(c.font)), FALSE);
     if (c.action == Action::kCodeButton) {
-      SetWindowSubclass(control, CodeButtonProc, i, reinterpret_cast<DWORD_PTR>(this));
+      // In front of the button's own procedure, which is kept here: comctl32's
+      // subclass chain would look its data up as a window property on every
+      // message, under Wine a round trip to the server each.
+      button_procs_[i] = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CodeButtonProc)));
     }
     controls_.push_back(control);
   }
@@ -139,14 +152,15 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   return self ? self->OnMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainWindow::CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                            DWORD_PTR self) {
+LRESULT CALLBACK MainWindow::CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
+  const int index = GetDlgCtrlID(hwnd) - kFirstControlId;
   if (msg == WM_RBUTTONUP) {
     // Opened from the main window's queue rather than inside this button's
     // message, so a typing code button's wait runs the editor like any message.
-    PostMessageW(reinterpret_cast<MainWindow*>(self)->hwnd_, kEditCodeButton, id, 0);
+    PostMessageW(self->hwnd_, kEditCodeButton, index, 0);
   }
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  return CallWindowProcW(self->button_procs_[index], hwnd, msg, wp, lp);
 }
 
 LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -187,6 +201,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnDestroy();
       return 0;
     default:
+      if (msg == startup_phase_ && startup_phase_ != 0) return StartupPhaseTime(wp);
       if (msg == taskbar_created_ && taskbar_created_ != 0) {
         // A restarted shell forgets our icon; without it a hidden keypad could
         // never come back. Delete first: the message also comes on DPI changes.

@@ -46,8 +46,7 @@ class MainWindow : public Window {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                         DWORD_PTR self);
+  static LRESULT CALLBACK CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void OnCommand(int id, int notification);
   void OnTray(LPARAM mouse_message);
@@ -73,6 +72,7 @@ class MainWindow : public Window {
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;
   std::vector<std::string> tags_;
+  std::vector<WNDPROC> button_procs_;  // the code buttons' own procedures, by control index
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   HICON tray_icon_ = nullptr;
@@ -82,6 +82,7 @@ class MainWindow : public Window {
   bool tray_icon_added_ = false;
   bool notice_pending_ = false;  // waits for the tray icon
   std::string notice_title_, notice_text_;
+  UINT startup_phase_ = 0;
   bool started_ = false;  // clicks no longer activate the window
 };
 

@@ -5,11 +5,32 @@
 // same Wine.
 #include <windows.h>
 
+#include "app/startup_phases.h"
+
 namespace {
+
+UINT g_phase_message = 0;
+DWORD g_entered_us = 0, g_shown_us = 0;
+
+// The performance counter in microseconds, low 32 bits, as the keypad gives it.
+DWORD NowUs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  const ULONGLONG ticks = now.QuadPart, per_second = frequency.QuadPart;
+  return static_cast<DWORD>(ticks / per_second * 1000000 + ticks % per_second * 1000000 / per_second);
+}
 
 LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
+    return 0;
+  }
+  // The bench asks when the program's own code began and when it had shown
+  // its window, as it asks the keypad.
+  if (message == g_phase_message && g_phase_message != 0) {
+    if (wparam == static_cast<WPARAM>(keypad::StartupPhase::kEntered)) return g_entered_us;
+    if (wparam == static_cast<WPARAM>(keypad::StartupPhase::kShown)) return g_shown_us;
     return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -18,6 +39,8 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  g_entered_us = NowUs();
+  g_phase_message = RegisterWindowMessageW(keypad::kStartupPhaseMessage);
   WNDCLASSW wc{};
   wc.lpfnWndProc = BareProc;
   wc.hInstance = instance;
@@ -30,6 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (!window) return 1;
   ShowWindow(window, SW_SHOW);  // as the keypad shows itself, whatever the caller asked
   UpdateWindow(window);
+  g_shown_us = NowUs();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

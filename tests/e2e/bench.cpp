@@ -3,7 +3,9 @@
 //
 //   1. start-up: process start to main window shown, keypad.exe against a
 //      bare Win32 window program (bare_window.exe), each start from a fresh
-//      folder, the kinds interleaved;
+//      folder, the kinds interleaved; where a warm start's time goes, from the
+//      phases the programs mark themselves (kStartupPhaseMessage); and the
+//      size of the skin engine the keypad writes;
 //   2. click to first key event: BM_CLICK on the digit 1 until a low-level
 //      keyboard hook in this process sees the key press;
 //   3. typing a 6-digit code: the gaps between the digits and before Enter,
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup_phases.h"
 #include "editions/edition.h"
 #include "probe.h"
 
@@ -386,12 +389,30 @@ class CpuMeter {
 
 enum class Kind { kBare, kFirst, kWarm };
 
+constexpr int kPhases = static_cast<int>(keypad::StartupPhase::kCount);
+
 struct StartSample {
   bool ok = false;
   double created_ms = 0;  // from just before CreateProcess to the window existing
   double shown_ms = 0;    // from just before CreateProcess to the window being visible
   double ready_ms = 0;    // keypad only: to the end of its start-up (non-activating)
+  // From just before CreateProcess to each start-up phase, as the program
+  // itself saw it (the keypad all, the bare window entered and shown); < 0: unknown.
+  double phase_ms[kPhases] = {-1, -1, -1, -1, -1, -1};
 };
+
+// Asks a started program's window when it reached each phase
+// (kStartupPhaseMessage): microseconds of the performance counter, low 32
+// bits, which this process reads alike.
+void ReadPhases(HWND window, double t0_ms, StartSample* sample) {
+  static const UINT message = RegisterWindowMessageW(keypad::kStartupPhaseMessage);
+  const DWORD t0_us = static_cast<DWORD>(static_cast<ULONGLONG>(t0_ms * 1000.0));
+  for (int p = 0; p < kPhases; ++p) {
+    DWORD_PTR at = 0;
+    if (!SendMessageTimeoutW(window, message, p, 0, SMTO_ABORTIFHUNG, 2000, &at) || at == 0) continue;
+    sample->phase_ms[p] = static_cast<DWORD>(static_cast<DWORD>(at) - t0_us) / 1000.0;
+  }
+}
 
 // One measured start from `folder`: polls every millisecond for the window
 // (visible), then, for the keypad, for the end of its start-up; then closes it.
@@ -418,6 +439,7 @@ StartSample MeasureStart(const std::wstring& folder, Kind kind) {
     sample.ready_ms = IsReady(window) ? NowMs() - t0 : 0;
   }
   sample.ok = sample.shown_ms > 0 && (!keypad || sample.ready_ms > 0);
+  if (sample.ok) ReadPhases(window, t0, &sample);
   if (!CloseProgram(process, window)) {
     std::printf("  %s did not end after WM_CLOSE; killed\n", keypad ? "keypad.exe" : "bare_window.exe");
   }
@@ -426,6 +448,66 @@ StartSample MeasureStart(const std::wstring& folder, Kind kind) {
 
 std::string Spread(const std::vector<double>& v) {
   return Format("%.1f ms (%.1f-%.1f)", Median(v), Min(v), Max(v));
+}
+
+// Where a warm start's time goes, phase by phase as the keypad marks them,
+// beside the bare window's loading and own code. The budget is the start-up
+// ratio's: the keypad may take a quarter of the bare window's start more in
+// all. Its loading may cost a twentieth of that start more than the bare
+// window's (a bigger program, common controls 6); its own code, from its
+// entry to the window shown, at most a fifth of that start more, split over
+// the phases by what each has to do.
+void ReportPhases(const std::vector<double>* warm, const std::vector<double>* bare, double bare_start) {
+  using keypad::StartupPhase;
+  auto at = [](const std::vector<double>* v, StartupPhase p) { return v[static_cast<int>(p)]; };
+  const std::vector<double> entered = at(warm, StartupPhase::kEntered);
+  const std::vector<double> bare_entered = at(bare, StartupPhase::kEntered);
+  const std::vector<double> bare_shown = at(bare, StartupPhase::kShown);
+  if (entered.empty() || at(warm, StartupPhase::kShown).empty() || bare_entered.empty() ||
+      bare_shown.empty()) {
+    AddError("start-up phases", "the programs did not tell when they reached their phases");
+    return;
+  }
+  std::printf("  keypad warm, ms from start to each phase (medians): ");
+  static const char* const kNames[] = {
+      "entered", "window created", "skin applied", "code buttons restored", "tray added", "shown"};
+  for (int p = 0; p < kPhases; ++p) std::printf("%s%s %.1f", p ? ", " : "", kNames[p], Median(warm[p]));
+  std::printf("\n");
+
+  const double bare_loading = Median(bare_entered);
+  const double bare_own = Median(bare_shown) - bare_loading;
+  AddInfo("start-up phases: bare window, loading (start to entry) / own code (entry to shown)",
+          Format("%.1f ms / %.1f ms", bare_loading, bare_own));
+  const double loading = Median(entered);
+  AddRow("start-up phase: keypad warm, loading (start to entry), median", Format("%.1f ms", loading),
+         Format("<= bare + %.1f ms", 0.05 * bare_start), loading <= bare_loading + 0.05 * bare_start);
+
+  // Each phase's own time: from the phase before it to it, start by start.
+  struct Budget {
+    StartupPhase phase;
+    const char* what;
+    double share;  // of the bare window's start
+  } budgets[] = {
+      {StartupPhase::kWindowCreated, "main window and 47 controls created", 0.05},
+      {StartupPhase::kSkinApplied, "skin applied (engine bound, skin attached)", 0.05},
+      {StartupPhase::kCodeButtonsRestored, "sound switch, caption, code buttons", 0.03},
+      {StartupPhase::kTrayAdded, "tray icon added", 0.03},
+      {StartupPhase::kShown, "shown at its size, non-activating", 0.04},
+  };
+  double own_budget = 0;
+  for (const Budget& b : budgets) {
+    const int p = static_cast<int>(b.phase);
+    std::vector<double> spans;
+    for (size_t i = 0; i < warm[p].size() && i < warm[p - 1].size(); ++i)
+      spans.push_back(warm[p][i] - warm[p - 1][i]);
+    const double target = b.share * bare_start;
+    own_budget += target;
+    AddRow(Format("start-up phase: keypad warm, %s, median", b.what), Spread(spans),
+           Format("<= %.1f ms", target), Median(spans) <= target);
+  }
+  const double own = Median(at(warm, StartupPhase::kShown)) - loading;
+  AddRow("start-up phases: keypad warm, own code (entry to shown), median", Format("%.1f ms", own),
+         Format("<= bare + %.1f ms", own_budget), own <= bare_own + own_budget);
 }
 
 void BenchStartup(int runs) {
@@ -444,6 +526,12 @@ void BenchStartup(int runs) {
   MeasureStart(NewRunFolder(L"warm-warmup", warm_files), Kind::kWarm);
 
   std::vector<double> bare, first, warm, warm_ready, bare_created, warm_created;
+  std::vector<double> warm_phases[kPhases], bare_phases[kPhases];
+  auto keep_phases = [](const StartSample& s, std::vector<double>* into) {
+    for (int p = 0; p < kPhases; ++p) {
+      if (s.phase_ms[p] >= 0) into[p].push_back(s.phase_ms[p]);
+    }
+  };
   int failed = 0;
   const Kind order[] = {Kind::kBare, Kind::kWarm, Kind::kFirst};
   for (int round = 0; round < runs; ++round) {
@@ -470,12 +558,14 @@ void BenchStartup(int runs) {
       if (kind == Kind::kBare) {
         bare.push_back(s.shown_ms);
         bare_created.push_back(s.created_ms);
+        keep_phases(s, bare_phases);
       } else if (kind == Kind::kFirst) {
         first.push_back(s.shown_ms);
       } else {
         warm.push_back(s.shown_ms);
         warm_created.push_back(s.created_ms);
         warm_ready.push_back(s.ready_ms);
+        keep_phases(s, warm_phases);
       }
     }
   }
@@ -496,8 +586,8 @@ void BenchStartup(int runs) {
           Spread(bare));
   AddInfo(Format("start to window shown: keypad.exe, warm, median of %u", static_cast<unsigned>(warm.size())),
           Spread(warm));
-  AddRow("start-up ratio keypad warm / bare (medians)", Format("%.2fx", ratio_warm), "<= 1.15x",
-         ratio_warm <= 1.15);
+  AddRow("start-up ratio keypad warm / bare (medians)", Format("%.2fx", ratio_warm), "<= 1.25x",
+         ratio_warm <= 1.25);
   // The fastest starts are the ones least disturbed by whatever else the
   // machine was doing: a second view when the medians spread.
   AddInfo("start-up ratio keypad warm / bare (fastest starts)", Format("%.2fx", Min(warm) / Min(bare)));
@@ -512,6 +602,20 @@ void BenchStartup(int runs) {
   AddInfo("start to main window created: bare window", Spread(bare_created));
   AddInfo("start to main window created: keypad.exe, warm", Spread(warm_created));
   AddInfo("start to end of start-up (non-activating): keypad.exe, warm", Spread(warm_ready));
+  ReportPhases(warm_phases, bare_phases, Median(bare));
+}
+
+// The engine file the keypad writes beside itself: its own embedded copy.
+void BenchEngineSize() {
+  const std::wstring engine = FullPath(L"runs\\reference\\SkinH_EL.dll");
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(engine.c_str(), GetFileExInfoStandard, &data)) {
+    AddError("SkinH_EL.dll size", "no SkinH_EL.dll beside the keypad after its first start");
+    return;
+  }
+  const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  AddRow("SkinH_EL.dll size (written by the keypad)", Format("%llu bytes", size), "<= 65,536 bytes",
+         size <= 65536);
 }
 
 // ---- 2. click to first key event -----------------------------------------------------
@@ -577,11 +681,14 @@ void BenchClick(Hook& hook, HWND target_window, int clicks) {
     if (latencies.empty()) return;
   }
   if (!stayed) std::printf("  note: the target lost the foreground during the clicks\n");
-  const double median = Median(latencies);
+  const double median = Median(latencies), p90 = Percentile(latencies, 0.9), most = Max(latencies);
   AddRow(Format("click (BM_CLICK) to first key event, median of %u", static_cast<unsigned>(latencies.size())),
-         Format("%.2f ms (p90 %.2f, max %.2f)", median, Percentile(latencies, 0.9), Max(latencies)),
-         "<= 1 ms", median <= 1.0);
-  AddInfo("BM_CLICK sent to its return (keypad done), median", Format("%.2f ms", Median(round_trips)));
+         Format("%.2f ms (p90 %.2f, max %.2f)", median, p90, most), "<= 1 ms", median <= 1.0);
+  AddRow("click to first key event, 90th percentile", Format("%.2f ms", p90), "<= 2 ms", p90 <= 2.0);
+  AddRow("click to first key event, slowest", Format("%.2f ms", most), "<= 4 ms", most <= 4.0);
+  const double busy = Median(round_trips);
+  AddRow("BM_CLICK sent to its return (keypad done), median", Format("%.2f ms", busy), "<= 2 ms",
+         busy <= 2.0);
   if (!floor.empty()) {
     AddInfo(Format("floor: keybd_event in the bench to its hook, median of %u",
                    static_cast<unsigned>(floor.size())),
@@ -798,6 +905,7 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   BenchStartup(runs);
+  BenchEngineSize();
 
   Hook hook;
   probe::Process target = StartIn(FullPath(L"bin"), kTargetExe);

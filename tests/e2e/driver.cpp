@@ -328,6 +328,17 @@ int CountChildren(HWND parent) {
   return state.count;
 }
 
+BOOL CALLBACK CountProperty(HWND, LPWSTR, HANDLE, ULONG_PTR count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int PropertiesOf(HWND window) {
+  int count = 0;
+  EnumPropsExW(window, CountProperty, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 void ScenarioWindow(Run& run) {
   auto& c = run.checks;
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
@@ -378,6 +389,19 @@ void ScenarioWindow(Run& run) {
   for (size_t i = 0; i < e.controls.size(); ++i) CheckControl(run, i, fonts, handles);
   c.Expect(CountChildren(main) == static_cast<int>(e.controls.size()), "no other child windows",
            std::to_string(CountChildren(main)));
+
+  // The keypad watches its code buttons for right clicks from in front of
+  // their own procedure. Whatever sits there runs on every message of a
+  // click, so it must find its data without asking the window manager (under
+  // Wine a round trip to the server): a code button carries no more window
+  // properties than a fixed key.
+  const int code = keypad::FindControl(e, Gbk("自定义1")), key = keypad::FindControl(e, Gbk("按钮9"));
+  if (c.Expect(code >= 0 && key >= 0, "the edition has 自定义1 and the key 7")) {
+    const int code_properties = PropertiesOf(run.Control(static_cast<size_t>(code)));
+    const int key_properties = PropertiesOf(run.Control(static_cast<size_t>(key)));
+    c.Expect(code_properties == key_properties, "a code button carries no window property of its own",
+             std::to_string(code_properties) + " against " + std::to_string(key_properties));
+  }
 }
 
 // ---- fixed keys ----------------------------------------------------------------

@@ -30,7 +30,7 @@ namespace {
 
 using AttachFn = int(__stdcall*)(const unsigned char*, int, const char*, int, int, int);
 AttachFn g_attach;
-int g_rbutton_ups = 0, g_label_downs = 0, g_clicks = 0;
+int g_rbutton_ups = 0, g_late_rbutton_ups = 0, g_label_downs = 0, g_clicks = 0;
 HWND g_main, g_label, g_code_button, g_check, g_editor, g_name_box;
 HFONT g_font16, g_font14;
 
@@ -69,6 +69,12 @@ LRESULT CALLBACK CodeButtonSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
   return DefSubclassProc(hwnd, msg, wparam, lparam);
 }
 
+// A subclass the program adds while a skin is on, in front of the engine's procedure.
+LRESULT CALLBACK LateSubclass(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR) {
+  if (msg == WM_RBUTTONUP) ++g_late_rbutton_ups;
+  return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_COMMAND && HIWORD(wparam) == BN_CLICKED) ++g_clicks;
   if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
@@ -95,6 +101,7 @@ HFONT BoldFont(int height) {
 
 constexpr int kNineId = 105;
 constexpr int kSevenId = 103;
+constexpr int kEightId = 104;
 
 void MakeMain() {
   const DWORD button = WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
@@ -168,6 +175,14 @@ int Detach() {
   return g_attach(nullptr, 0, "", 0, 0, 0);
 }
 
+// What the window shows now, without asking it to paint first.
+COLORREF PixelShown(HWND hwnd, int x, int y) {
+  HDC dc = GetDC(hwnd);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(hwnd, dc);
+  return c;
+}
+
 COLORREF PixelOf(HWND hwnd, int x, int y) {
   RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   HDC dc = GetDC(hwnd);
@@ -229,6 +244,19 @@ int Show(const std::wstring& skin, int seconds, bool box) {
   return 0;
 }
 
+BOOL CALLBACK CountProperty(HWND, LPWSTR, HANDLE, ULONG_PTR count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// The window properties a window carries: the system looks one up by asking
+// the window manager, which under Wine is a round trip to its server.
+int PropertiesOf(HWND hwnd) {
+  int count = 0;
+  EnumPropsExW(hwnd, CountProperty, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
 struct Checks {
   int passed = 0, failed = 0;
   void Expect(bool ok, const char* what) {
@@ -248,7 +276,7 @@ void CALLBACK ProbeBox(HWND, UINT, UINT_PTR id, DWORD) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
 }
 
-int Check(const std::wstring& folder) {
+int Check(const std::wstring& folder, bool classic) {
   Checks c;
   g_checks = &c;
   std::vector<std::vector<unsigned char>> skins;
@@ -265,8 +293,12 @@ int Check(const std::wstring& folder) {
   const COLORREF plain_background = PixelOf(g_main, 200, 250);
   const COLORREF plain_face = PixelOf(seven, 8, 20);
   HWND active = GetActiveWindow(), focus = GetFocus(), foreground = GetForegroundWindow();
+  const int seven_properties = PropertiesOf(seven);
 
   c.Expect(Attach(skins[27]) == 0, "skin 28 attaches");
+  // A click passes through the engine several times; finding its record of
+  // the button must not cost a call to the window manager each time.
+  c.Expect(PropertiesOf(seven) == seven_properties, "the engine keeps its record of a button to itself");
   Pump();
   c.Expect(GetActiveWindow() == active && GetFocus() == focus && GetForegroundWindow() == foreground,
            "attaching leaves activation, focus and foreground alone");
@@ -284,6 +316,22 @@ int Check(const std::wstring& folder) {
   c.Expect(g_clicks == 1, "a click still reaches the parent");
   SendMessageW(g_check, BM_CLICK, 0, 0);
   c.Expect(SendMessageW(g_check, BM_GETCHECK, 0, 0) == BST_UNCHECKED, "the auto check box still toggles");
+
+  // The keypad sends its keystroke from inside the click's messages, so the
+  // engine draws nothing there: a press shows at the next quiet moment. (The
+  // classic buttons of user32 draw their press themselves, engine or not.)
+  if (!classic) {
+    Pump();
+    const COLORREF released = PixelShown(seven, 8, 20);
+    SendMessageW(seven, BM_SETSTATE, TRUE, 0);
+    const COLORREF inside = PixelShown(seven, 8, 20);
+    Pump();
+    const COLORREF after = PixelShown(seven, 8, 20);
+    SendMessageW(seven, BM_SETSTATE, FALSE, 0);
+    Pump();
+    c.Expect(released == face28 && inside == face28 && after != face28 && PixelShown(seven, 8, 20) == face28,
+             "a press is drawn at the next quiet moment, not inside its message");
+  }
 
   MakeEditor();
   Pump();
@@ -348,6 +396,26 @@ int Check(const std::wstring& folder) {
   SendMessageW(g_code_button, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
   c.Expect(g_rbutton_ups == 2, "the program's own subclass still works after detaching");
 
+  // A subclass put in front of the engine while a skin is on: taking the skin
+  // off must neither cut it off nor leave the skin drawn, and a new skin and
+  // the subclass's removal must find both procedures still in order.
+  HWND eight = GetDlgItem(g_main, kEightId);
+  Attach(skins[27]);
+  SetWindowSubclass(eight, LateSubclass, 2, 0);
+  Detach();
+  SendMessageW(eight, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+  const bool plain_while_behind = PixelOf(eight, 8, 20) == plain_face;
+  Attach(skins[27]);
+  const bool skinned_again = PixelOf(eight, 8, 20) == face28;
+  SendMessageW(eight, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+  RemoveWindowSubclass(eight, LateSubclass, 2);
+  SendMessageW(eight, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+  const bool skinned_alone = PixelOf(eight, 8, 20) == face28;
+  Detach();
+  c.Expect(g_late_rbutton_ups == 2 && plain_while_behind && skinned_again && skinned_alone &&
+               PixelOf(eight, 8, 20) == plain_face,
+           "a subclass added while a skin is on keeps working through detaching and a new skin");
+
   printf("%d passed, %d failed\n", c.passed, c.failed);
   return c.failed == 0 ? 0 : 1;
 }
@@ -393,6 +461,6 @@ int wmain(int argc, wchar_t** argv) {
     return 3;
   }
   if (mode == L"show" && argc >= 5) return Show(argv[3], _wtoi(argv[4]), box);
-  if (mode == L"check") return Check(argv[3]);
+  if (mode == L"check") return Check(argv[3], classic);
   return 2;
 }

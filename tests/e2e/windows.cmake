@@ -36,6 +36,7 @@ add_executable(e2e_bench ${CMAKE_CURRENT_LIST_DIR}/bench.cpp ${CMAKE_CURRENT_LIS
 target_include_directories(e2e_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(e2e_bench PRIVATE ${static_link} -municode user32 gdi32 shell32)
 add_executable(e2e_bare_window WIN32 ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
+target_include_directories(e2e_bare_window PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(e2e_bare_window PRIVATE ${static_link} -municode user32 gdi32)
 add_dependencies(e2e_bench e2e_bare_window e2e_target)
 set_target_properties(e2e_bench e2e_bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)

@@ -50,9 +50,14 @@ void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// Both readers: the one that keeps the looks alone (the engine's) must be
+// exactly as strict as the full one.
 bool Parses(const Bytes& b) {
   Skin s;
-  return ParseSkin(b.data(), b.size(), s);
+  SkinLooks looks;
+  const bool full = ParseSkin(b.data(), b.size(), s);
+  EXPECT_EQ(ParseSkin(b.data(), b.size(), looks), full);
+  return full;
 }
 
 TEST(SkinFormat, RoundTripKeepsEveryField) {
@@ -190,7 +195,9 @@ TEST(SkinFormat, EveryTruncationIsRejected) {
     // A copy of exactly n bytes, so the sanitizer sees any read past the end.
     Bytes cut(good.begin(), good.begin() + static_cast<long>(n));
     Skin s;
+    SkinLooks looks;
     EXPECT_FALSE(ParseSkin(cut.empty() ? nullptr : cut.data(), n, s)) << n << " bytes";
+    EXPECT_FALSE(ParseSkin(cut.empty() ? nullptr : cut.data(), n, looks)) << n << " bytes";
   }
 }
 
@@ -224,9 +231,16 @@ TEST(SkinFormat, EverySingleByteChangeIsRejectedOrCanonical) {
       Bytes b = good;
       b[i] ^= x;
       Skin s;
-      if (ParseSkin(b.data(), b.size(), s)) {
+      SkinLooks looks;
+      const bool full = ParseSkin(b.data(), b.size(), s);
+      ASSERT_EQ(ParseSkin(b.data(), b.size(), looks), full) << "byte " << i;
+      if (full) {
         ++accepted;
         EXPECT_EQ(SerializeSkin(s), b) << "byte " << i;
+        Skin from_looks;
+        static_cast<SkinLooks&>(from_looks) = looks;
+        from_looks.name = s.name;
+        EXPECT_TRUE(from_looks == s) << "byte " << i;
       }
     }
   }

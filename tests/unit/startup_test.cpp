@@ -32,6 +32,38 @@ TEST(Startup, RunsItsStepsInOrder) {
   EXPECT_EQ(rig.settings.values, (std::map<std::string, std::string>{{"card/ling", "1"}}));
 }
 
+// The benchmark splits the start-up at these marks: each must come right
+// after the last step of its phase, before the next phase's first step.
+TEST(Startup, MarksEachPhaseBetweenItsStepsAndTheNext) {
+  Rig rig;
+  RunStartupSequence(rig.keypad);
+  auto at = [&](const std::string& line) {
+    auto it = std::find(rig.journal.begin(), rig.journal.end(), line);
+    EXPECT_NE(it, rig.journal.end()) << line;
+    return it - rig.journal.begin();
+  };
+  auto phase = [](StartupPhase p) { return "phase " + std::to_string(static_cast<int>(p)); };
+  const struct {
+    StartupPhase phase;
+    const char* last_step;
+    const char* next_step;  // nullptr: nothing after it
+  } cases[] = {
+      {StartupPhase::kSkinApplied, "attach skin 28 (5)", "read card/ling"},
+      {StartupPhase::kCodeButtonsRestored, "read BT/bt131", "tray"},
+      {StartupPhase::kTrayAdded, "tray", "shown"},
+      {StartupPhase::kShown, "shown", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto mark = at(phase(c.phase));
+    EXPECT_EQ(mark, at(c.last_step) + 1) << phase(c.phase);
+    if (c.next_step) {
+      EXPECT_LT(mark, at(c.next_step)) << phase(c.phase);
+    } else {
+      EXPECT_EQ(mark + 1, static_cast<long>(rig.journal.size())) << phase(c.phase);
+    }
+  }
+}
+
 TEST(SoundSwitch, StoredValueSetsFlagAndCheckMark) {
   struct Case {
     const char* stored;  // nullptr: no key

@@ -128,6 +128,10 @@ void FakeHost::AttachSkin(const std::uint8_t* data, std::size_t length) {
                           : "attach none");
 }
 
+void FakeHost::StartupPhaseReached(StartupPhase phase) {
+  journal_.push_back("phase " + std::to_string(static_cast<int>(phase)));
+}
+
 Rig::Rig(const Edition& edition)
     : window(edition, journal), keys(journal), settings(journal), host(journal), keypad{edition, window,
                                                                                         keys,    settings,

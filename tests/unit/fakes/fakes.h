@@ -90,6 +90,7 @@ class FakeHost : public Host {
   void EnsureSkinEngine() override;
   std::vector<std::uint8_t> SkinData(int number) override;
   void AttachSkin(const std::uint8_t* data, std::size_t length) override;
+  void StartupPhaseReached(StartupPhase phase) override;  // "phase 2"
 
   // Run inside a wait or a message box, as the user acting meanwhile.
   std::function<void(int)> during_wait;  // gets the number of the wait (0-based)
