@@ -56,7 +56,11 @@ set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFF
 target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine)
 # Only the system's known DLLs are imported; DWM is taken from the system folder
 # at run time (tests/binaries/check-build).
-target_compile_options(skin_engine PRIVATE -Os -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
+# Small: no exceptions, no RTTI, and no guarded local statics (the engine runs
+# on the program's one interface thread; a guard would pull in the exception
+# machinery of the C++ library, some 80 KB).
+target_compile_options(skin_engine PRIVATE -Os -fno-exceptions -fno-rtti -fno-threadsafe-statics
+                                           -ffunction-sections -fdata-sections)
 target_link_libraries(skin_engine PRIVATE ${static_link} -s -Wl,--kill-at -Wl,--gc-sections
                       -Wl,-Map=${CMAKE_BINARY_DIR}/SkinH_EL.map gdi32 user32)
 add_custom_command(TARGET skin_engine POST_BUILD
