@@ -8,13 +8,6 @@
 namespace skin_engine {
 namespace {
 
-constexpr std::size_t kColourSize = 4;
-constexpr std::size_t kWindowSize = 4 * kColourSize;
-constexpr std::size_t kButtonSize = kButtonStateCount * 4 * kColourSize + 4;
-constexpr std::size_t kCheckBoxSize = 6 * kColourSize;
-constexpr std::size_t kLabelSize = 2 * kColourSize;
-constexpr std::size_t kEditSize = 4 * kColourSize;
-
 class Writer {
  public:
   void U8(std::uint8_t v) { out_.push_back(v); }

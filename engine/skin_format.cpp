@@ -9,13 +9,6 @@
 namespace skin_engine {
 namespace {
 
-constexpr std::size_t kColourSize = 4;
-constexpr std::size_t kWindowSize = 4 * kColourSize;
-constexpr std::size_t kButtonSize = kButtonStateCount * 4 * kColourSize + 4;
-constexpr std::size_t kCheckBoxSize = 6 * kColourSize;
-constexpr std::size_t kLabelSize = 2 * kColourSize;
-constexpr std::size_t kEditSize = 4 * kColourSize;
-
 // Reads from a byte range that it never leaves: every Take checks the room first.
 class Reader {
  public:

@@ -106,6 +106,13 @@ constexpr std::uint16_t kFormatVersion = 1;
 constexpr std::size_t kHeaderSize = 12;
 constexpr std::size_t kSectionHeaderSize = 4;
 constexpr std::size_t kMaxSkinSize = 1024;  // every version-1 skin is far below this
+// The sizes of the sections' bodies, shared by the reader and the writer.
+constexpr std::size_t kColourSize = 4;
+constexpr std::size_t kWindowSize = 4 * kColourSize;
+constexpr std::size_t kButtonSize = kButtonStateCount * 4 * kColourSize + 4;
+constexpr std::size_t kCheckBoxSize = 6 * kColourSize;
+constexpr std::size_t kLabelSize = 2 * kColourSize;
+constexpr std::size_t kEditSize = 4 * kColourSize;
 enum SectionId : std::uint16_t {
   kSectionName = 1,
   kSectionWindow = 2,

@@ -141,20 +141,6 @@ std::wstring FullPath(const std::wstring& path) {
   return n ? std::wstring(full, n) : path;
 }
 
-// The whole of a small file; /proc files report no size, so read to the end.
-bool ReadBytes(const std::wstring& path, std::string* bytes) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bytes->clear();
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes->append(buffer, got);
-  CloseHandle(file);
-  return true;
-}
-
 // A new folder runs\<name> holding copies of `files` (a bare name is taken
 // from bin\, a path as it is). Every measured start gets one of its own.
 std::wstring NewRunFolder(const std::wstring& name, const std::vector<std::wstring>& files) {
@@ -368,7 +354,7 @@ class CpuMeter {
     do {
       if (entry.cFileName[0] == L'.') continue;
       std::string line;
-      if (!ReadBytes(tasks + entry.cFileName + L"\\schedstat", &line)) continue;
+      if (!probe::ReadWholeFile(tasks + entry.cFileName + L"\\schedstat", &line)) continue;
       ns += std::strtod(line.c_str(), nullptr);  // the first field: time on a CPU
       ++threads;
     } while (FindNextFileW(search, &entry));
