@@ -4,6 +4,12 @@
 set(static_link -static -static-libgcc -static-libstdc++)
 add_compile_options(-fexec-charset=GBK -municode -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN
                     -D_WIN32_WINNT=0x0601)
+# The same sources give the same bytes wherever they are built: no source or
+# build folder in the objects, and no link time in the PE header (the
+# resource compiler writes none either).
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"
+                    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
+add_link_options(-Wl,--no-insert-timestamp)
 
 set(ASSETS ${CMAKE_BINARY_DIR}/assets)
 file(MAKE_DIRECTORY ${ASSETS}/skins)
@@ -72,14 +78,20 @@ target_link_libraries(skin_demo PRIVATE ${static_link} -municode comctl32 gdi32 
 set_target_properties(skin_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
 add_dependencies(skin_demo skin_engine assets)
 
+# What both programs share is compiled once; each program adds its edition's
+# table and its resources.
+add_library(keypad_common OBJECT ${KEYPAD_PORTABLE_SOURCES} ${KEYPAD_WIN32_SOURCES})
+target_include_directories(keypad_common PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
+
 function(keypad_program name edition_source)
-  add_executable(${name} WIN32 ${KEYPAD_PORTABLE_SOURCES} ${KEYPAD_WIN32_SOURCES}
+  add_executable(${name} WIN32 $<TARGET_OBJECTS:keypad_common>
                  ${CMAKE_SOURCE_DIR}/src/editions/${edition_source} ${CMAKE_SOURCE_DIR}/src/app/keypad.rc)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
   # No winmm: the click takes it from the system folder at run time.
   # ole32 and oleaut32 reach the desktop's shell for the help link.
-  target_link_libraries(${name} PRIVATE ${static_link} -municode comctl32 shell32 ole32 oleaut32 uuid advapi32
-                        gdi32 user32)
+  # Stripped (-s): what ships carries no debugging sections of the C++ library.
+  target_link_libraries(${name} PRIVATE ${static_link} -s -municode comctl32 shell32 ole32 oleaut32 uuid
+                        advapi32 gdi32 user32)
   add_dependencies(${name} assets skin_engine)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
     "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${ASSETS}/keypad.manifest")
