@@ -70,6 +70,10 @@ list(APPEND E2E_SCENARIOS
      "reachable|reachable --window-manager"
      "soak-short|soak-short")
 
+# The user guide's pictures (scenarios_guide.cpp; scripts/screenshots copies
+# them into docs/).
+list(APPEND E2E_SCENARIOS "guide-pictures|guide-pictures")
+
 # SN.ini shared by several processes at once (scenarios_settings.cpp).
 list(APPEND E2E_SCENARIOS
      "settings-two-writers|settings-two-writers"
