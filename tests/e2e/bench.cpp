@@ -11,7 +11,9 @@
 //   3. typing a 6-digit code: the gaps between the digits and before Enter,
 //      as the hook sees them, and the keypad's CPU time during the typing;
 //   4. start-up with a hostile 10 MiB SN.ini (a million keys): the keypad's
-//      CPU time to the end of its start-up, against a start with a normal one.
+//      CPU time to the end of its start-up, against a start with a normal one;
+//   5. memory: the working set, peak working set and private bytes of the
+//      keypad and of the bare window program, idle after their start-up.
 //
 //   bench.exe [--runs 21] [--clicks 50] [--typings 5]
 //
@@ -20,6 +22,8 @@
 // and a table with each target; exits 0 when every measurement could be
 // made (met or missed), 1 when one could not.
 #include <windows.h>
+// After windows.h: GetProcessMemoryInfo of kernel32 (PSAPI version 2).
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -855,6 +859,113 @@ void BenchHostileSettings(int runs) {
          extra <= 300);
 }
 
+// ---- 5. memory ----------------------------------------------------------------------
+
+// What a program holds in memory once its start-up is over and it sits idle:
+// its working set, the peak working set it reached on the way, and its private
+// bytes, as the system reports them to another process. Under Wine the figures
+// include Wine's own libraries in the process, for the bare window as for the
+// keypad; the difference between the two is the keypad's own.
+struct MemorySample {
+  double working_mib = 0;
+  double peak_mib = 0;
+  double private_mib = 0;
+};
+
+bool ReadMemory(const probe::Process& process, MemorySample* sample) {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(process.handle, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters)) {
+    std::printf("GetProcessMemoryInfo failed: error %lu\n", GetLastError());
+    return false;
+  }
+  const double mib = 1024.0 * 1024.0;
+  sample->working_mib = static_cast<double>(counters.WorkingSetSize) / mib;
+  sample->peak_mib = static_cast<double>(counters.PeakWorkingSetSize) / mib;
+  sample->private_mib = static_cast<double>(counters.PrivateUsage) / mib;
+  return true;
+}
+
+// One idle program's memory: started from `folder`, left alone for a while
+// after its window is shown, measured, closed.
+bool MeasureMemory(const std::wstring& folder, bool keypad, MemorySample* sample) {
+  probe::Process process;
+  HWND window = nullptr;
+  if (keypad) {
+    Keypad k;
+    if (!StartKeypad(folder, &k)) {
+      probe::Kill(k.process);
+      return false;
+    }
+    process = k.process;
+    window = k.main;
+  } else {
+    process = StartIn(folder, kBareExe);
+    if (!process.handle) return false;
+    probe::WaitUntil(
+        [&] {
+          window = WindowOf(process.id, kBareClass);
+          return window && IsWindowVisible(window);
+        },
+        15000);
+    if (!window) {
+      probe::Kill(process);
+      return false;
+    }
+  }
+  Sleep(1500);  // idle: start-up's work and the first paints are over
+  const bool ok = ReadMemory(process, sample);
+  CloseProgram(process, window);
+  return ok;
+}
+
+void BenchMemory() {
+  constexpr int kStarts = 3;
+  std::printf("== memory: %d idle starts of each, warm, each from a fresh folder\n", kStarts);
+  const std::wstring reference = FullPath(L"runs\\reference");
+  if (GetFileAttributesW((reference + L"\\SkinH_EL.dll").c_str()) == INVALID_FILE_ATTRIBUTES) {
+    AddError("memory", "no first start of the keypad to take SkinH_EL.dll and SN.ini from");
+    return;
+  }
+  std::vector<double> keypad_ws, keypad_peak, keypad_private, bare_ws, bare_peak, bare_private;
+  for (int i = 0; i < kStarts; ++i) {
+    MemorySample k, b;
+    const std::wstring n = std::to_wstring(i);
+    if (MeasureMemory(NewRunFolder(L"memory-keypad-" + n,
+                                   {kKeypadExe, reference + L"\\SkinH_EL.dll", reference + L"\\SN.ini"}),
+                      true, &k)) {
+      keypad_ws.push_back(k.working_mib);
+      keypad_peak.push_back(k.peak_mib);
+      keypad_private.push_back(k.private_mib);
+    }
+    if (MeasureMemory(NewRunFolder(L"memory-bare-" + n, {kBareExe}), false, &b)) {
+      bare_ws.push_back(b.working_mib);
+      bare_peak.push_back(b.peak_mib);
+      bare_private.push_back(b.private_mib);
+    }
+  }
+  if (keypad_ws.empty() || bare_ws.empty()) {
+    AddError("memory", "no memory figures could be read (see above)");
+    return;
+  }
+  std::printf("working set, MiB: keypad.exe %.2f .. %.2f, bare window %.2f .. %.2f\n", Min(keypad_ws),
+              Max(keypad_ws), Min(bare_ws), Max(bare_ws));
+  auto row = [](const char* what, const std::vector<double>& keypad, const std::vector<double>& bare) {
+    const double k = Median(keypad), b = Median(bare);
+    AddInfo(what, Format("keypad %.1f MiB, bare window %.1f MiB (%+.1f MiB)", k, b, k - b));
+  };
+  row("working set, idle after start-up (median)", keypad_ws, bare_ws);
+  row("peak working set (median)", keypad_peak, bare_peak);
+  // Wine answers 0 for another process's private bytes: no row rather than a
+  // figure that means nothing.
+  if (Max(keypad_private) > 0 && Max(bare_private) > 0) {
+    row("private bytes, idle after start-up (median)", keypad_private, bare_private);
+  } else {
+    std::printf("private bytes: not reported for another process here (0)\n");
+  }
+}
+
 int Usage() {
   std::printf("usage: bench.exe [--runs N] [--clicks N] [--typings N]\n");
   return 2;
@@ -914,6 +1025,7 @@ int wmain(int argc, wchar_t** argv) {
   hook.Stop();
   CloseProgram(target, target_window);
   BenchHostileSettings(runs);
+  BenchMemory();
 
   std::printf("\n");
   PrintTable();
