@@ -15,8 +15,6 @@ namespace keypad {
 
 namespace {
 
-constexpr wchar_t kMainClass[] = L"MirevakKeypad";
-constexpr wchar_t kOwnerClass[] = L"MirevakOwner";
 constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
 // How often the keypad looks whether another program's window covers it. The
 // foreground hook answers at once where the system reports foreground changes

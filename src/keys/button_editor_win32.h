@@ -4,10 +4,9 @@
 #include <windows.h>
 
 #include "app/host.h"
+#include "app/shared_names.h"
 
 namespace keypad {
-
-constexpr wchar_t kEditorClass[] = L"MirevakButtonEditor";
 
 // Shows the editor owned by `owner` (disabled meanwhile) with `texts` in its
 // boxes; true, with the boxes' texts, when closed with OK. Esc, the close
