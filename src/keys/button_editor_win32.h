@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "app/host.h"
 #include "app/shared_names.h"
+#include "keys/button_editor.h"
 
 namespace keypad {
 
@@ -12,5 +12,14 @@ namespace keypad {
 // boxes; true, with the boxes' texts, when closed with OK. Esc, the close
 // button and Cancel give false.
 bool RunButtonEditorWindow(HWND owner, EditorTexts& texts);
+
+class Win32ButtonEditor : public ButtonEditor {
+ public:
+  explicit Win32ButtonEditor(HWND owner) : owner_(owner) {}
+  bool RunButtonEditor(EditorTexts& texts) override { return RunButtonEditorWindow(owner_, texts); }
+
+ private:
+  HWND owner_;
+};
 
 }  // namespace keypad
