@@ -47,9 +47,7 @@ namespace {
 
 const e2e::Edition* EditionNamed(const std::string& id) {
   if (id == "standard") return &keypad::StandardEdition();
-#ifdef KEYPAD_HAVE_COMPACT
   if (id == "compact") return &keypad::CompactEdition();
-#endif
   return nullptr;
 }
 

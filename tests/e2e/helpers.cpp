@@ -139,12 +139,7 @@ void Finish(Run& run) {
 // ---- the other build ------------------------------------------------------------
 
 const Edition* OtherEdition(const Edition& edition) {
-#ifdef KEYPAD_HAVE_COMPACT
   return &edition == &keypad::StandardEdition() ? &keypad::CompactEdition() : &keypad::StandardEdition();
-#else
-  (void)edition;
-  return nullptr;
-#endif
 }
 
 std::wstring ExeOf(const Edition& edition) {

@@ -48,7 +48,7 @@ void Finish(Run& run);
 
 // ---- the other build ------------------------------------------------------------
 
-// The other edition's build, or null where only one is built.
+// The other edition's build.
 const Edition* OtherEdition(const Edition& edition);
 // The exe an edition is built as.
 std::wstring ExeOf(const Edition& edition);

@@ -33,10 +33,7 @@ foreach(file ${E2E_SCENARIO_FILES})
   endforeach()
 endforeach()
 
-set(E2E_EDITIONS standard)
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
-  list(APPEND E2E_EDITIONS compact)
-endif()
+set(E2E_EDITIONS standard compact)
 
 set(E2E_ARCHES ${KEYPAD_E2E_ARCH})
 if(KEYPAD_E2E_ARCH STREQUAL "win32")

@@ -12,9 +12,6 @@ add_executable(e2e_driver ${E2E_DRIVER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/probe.
 # The driver prints UTF-8; it converts the few control names it spells out.
 set_source_files_properties(${E2E_DRIVER_SOURCES} PROPERTIES COMPILE_OPTIONS -fexec-charset=UTF-8)
 target_include_directories(e2e_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/compact.cpp)
-  target_compile_definitions(e2e_driver PRIVATE KEYPAD_HAVE_COMPACT)
-endif()
 target_link_libraries(e2e_driver PRIVATE ${static_link} -municode user32 gdi32 shell32 winmm)
 
 add_executable(e2e_target WIN32 ${CMAKE_CURRENT_LIST_DIR}/target.cpp)
