@@ -59,7 +59,8 @@ file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/skin_(table|file)\\.cpp$")
 add_library(skin_engine SHARED ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/SkinH_EL.def)
 set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFFIX ".dll")
-target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine)
+# src for the window class names it shares with the program (app/shared_names.h).
+target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/src)
 # Only the system's known DLLs are imported; DWM is taken from the system folder
 # at run time (tests/binaries/check-build).
 # Small: no exceptions, no RTTI, and no guarded local statics (the engine runs
@@ -74,6 +75,7 @@ add_custom_command(TARGET skin_engine POST_BUILD
 # Drives the engine alone, without the keypad: behaviour checks and screenshots
 # under Wine (usage in tests/e2e/skin_demo.cpp).
 add_executable(skin_demo ${CMAKE_SOURCE_DIR}/tests/e2e/skin_demo.cpp)
+target_include_directories(skin_demo PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(skin_demo PRIVATE ${static_link} -municode comctl32 gdi32 user32)
 set_target_properties(skin_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
 add_dependencies(skin_demo skin_engine assets)
@@ -98,11 +100,7 @@ function(keypad_program name edition_source)
 endfunction()
 
 keypad_program(keypad this_build_standard.cpp)
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
-  keypad_program(keypad-compact this_build_compact.cpp)
-  target_compile_definitions(keypad-compact PRIVATE KEYPAD_COMPACT)
-endif()
+keypad_program(keypad-compact this_build_compact.cpp)
+target_compile_definitions(keypad-compact PRIVATE KEYPAD_COMPACT)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/windows.cmake)
-  include(${CMAKE_SOURCE_DIR}/tests/e2e/windows.cmake)
-endif()
+include(${CMAKE_SOURCE_DIR}/tests/e2e/windows.cmake)

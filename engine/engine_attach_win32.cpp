@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "app/shared_names.h"
 #include "engine_win32.h"
 
 namespace skin_engine {
@@ -20,7 +21,7 @@ constexpr DWORD kDwmCaptionColour = 35;
 constexpr DWORD kDwmTextColour = 36;
 constexpr COLORREF kDwmDefaultColour = 0xFFFFFFFF;
 
-const wchar_t kLabelClass[] = L"MirevakLabel";
+using keypad::kLabelClass;
 
 LRESULT CALLBACK EngineProc(HWND, UINT, WPARAM, LPARAM);
 

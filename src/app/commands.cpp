@@ -31,7 +31,7 @@ void OnControlClicked(Keypad& k, int index) {
       OnNextSkin(k);
       break;
     case Action::kHelp:
-      k.host.OpenLink(kHelpLink);
+      k.shell.OpenLink(kHelpLink);
       break;
     case Action::kSoundSwitch:
       OnSoundSwitchClicked(k, c.name);

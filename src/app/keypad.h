@@ -1,12 +1,19 @@
-// Everything a handler works with: the edition, the seam and the process-wide values.
+// Everything a handler works with: the edition, the small interfaces of the
+// seam, each named for the one thing it does, and the process-wide values.
 #pragma once
 
 #include <string>
 
-#include "app/host.h"
+#include "app/message_boxes.h"
+#include "app/shell.h"
+#include "app/startup_phases.h"
 #include "app/window.h"
 #include "editions/edition.h"
+#include "keys/button_editor.h"
 #include "keys/key_output.h"
+#include "keys/wait.h"
+#include "media/click_device.h"
+#include "media/skin_engine.h"
 #include "settings/settings.h"
 
 namespace keypad {
@@ -31,7 +38,13 @@ struct Keypad {
   Window& window;
   KeyOutput& keys;
   Settings& settings;
-  Host& host;
+  ClickDevice& click;
+  MessageBoxes& boxes;
+  MessageWait& wait;
+  ButtonEditor& editor;
+  Shell& shell;
+  SkinEngine& skin_engine;
+  StartupMarks& startup;
   ProcessValues& values;
 };
 

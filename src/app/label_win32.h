@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-namespace keypad {
+#include "app/shared_names.h"
 
-constexpr wchar_t kLabelClass[] = L"MirevakLabel";
+namespace keypad {
 
 void RegisterLabelClass(HINSTANCE instance);
 

@@ -132,4 +132,9 @@ void Win32LinkOpener::OpenHere(const std::string& url) {
   ShellExecuteW(nullptr, nullptr, Widen(url).c_str(), nullptr, L"", SW_SHOWNORMAL);
 }
 
+void Win32Shell::OpenLink(const std::string& url) {
+  Win32LinkOpener opener;
+  OpenLinkAsDesktopUser(opener, url);
+}
+
 }  // namespace keypad

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/help_link.h"
+#include "app/shell.h"
 
 namespace keypad {
 
@@ -10,6 +11,12 @@ class Win32LinkOpener : public LinkOpener {
   bool RunningElevated() override;
   void OpenInDesktopShell(const std::string& url) override;
   void OpenHere(const std::string& url) override;
+};
+
+// The help link, opened as the desktop's user (OpenLinkAsDesktopUser).
+class Win32Shell : public Shell {
+ public:
+  void OpenLink(const std::string& url) override;
 };
 
 }  // namespace keypad

@@ -2,13 +2,18 @@
 #include <windows.h>
 
 #include "app/bind_by_name_win32.h"
-#include "app/host_win32.h"
 #include "app/keypad.h"
+#include "app/link_opener_win32.h"
 #include "app/main_window_win32.h"
+#include "app/message_boxes_win32.h"
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
+#include "keys/button_editor_win32.h"
 #include "keys/key_output_win32.h"
+#include "keys/wait_win32.h"
+#include "media/click_sound_win32.h"
+#include "media/skin_engine_win32.h"
 #include "settings/profile_settings.h"
 #include "settings/run_directory.h"
 #include "settings/settings_file_win32.h"
@@ -30,8 +35,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Win32SettingsFile settings_file(SettingsPath(run_directory));
   ProfileSettings settings(settings_file);
   KeybdEventOutput keys;
-  Win32Host host(window.handle(), run_directory);
-  Keypad keypad{edition, window, keys, settings, host, values};
+  Win32ClickDevice click;
+  Win32MessageBoxes boxes;
+  Win32MessageWait wait;
+  Win32ButtonEditor editor(window.handle());
+  Win32Shell shell;
+  Win32SkinEngine skin_engine(run_directory);
+  Win32StartupMarks startup;
+  Keypad keypad{edition, window, keys,  settings,    click,   boxes,
+                wait,    editor, shell, skin_engine, startup, values};
   window.Attach(keypad);
 
   RunStartupSequence(keypad);

@@ -15,8 +15,6 @@ namespace keypad {
 
 namespace {
 
-constexpr wchar_t kMainClass[] = L"MirevakKeypad";
-constexpr wchar_t kOwnerClass[] = L"MirevakOwner";
 constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
 // How often the keypad looks whether another program's window covers it. The
 // foreground hook answers at once where the system reports foreground changes
@@ -28,7 +26,10 @@ constexpr char kTrayTip[] = "虚拟功能键";
 
 using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
 
-// The extended style is set through user32 bound by name, once.
+// The extended style is set through SetWindowLongW bound by name, once, from
+// the system's user32 alone (BindSystemFunction), never from the exe's folder
+// first: the keypad runs elevated, and a user32.dll that someone without
+// administrator rights put beside it would run with those rights.
 void SetExtendedStyle(HWND hwnd, LONG style) {
   static const auto set_window_long = reinterpret_cast<SetWindowLongFn>(
       reinterpret_cast<void*>(BindSystemFunction("user32", "SetWindowLongW")));

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "app/keypad.h"
+#include "app/shared_names.h"
 #include "app/stay_on_top.h"
 #include "app/window.h"
 
 namespace keypad {
 
-constexpr int kFirstControlId = 1000;  // control id = 1000 + index in the edition table
-constexpr UINT kTrayMessage = WM_APP + 100;
-constexpr UINT kTrayId = 100;
+static_assert(kTrayMessage == WM_APP + 100, "the tray message is one of the program's own");
 
 class MainWindow : public Window {
  public:

@@ -12,15 +12,15 @@ Point DesignPlace(const Edition& edition, int screen_width, int screen_height) {
 
 void RunStartupSequence(Keypad& k) {
   RestoreSkin(k);
-  k.host.StartupPhaseReached(StartupPhase::kSkinApplied);
+  k.startup.StartupPhaseReached(StartupPhase::kSkinApplied);
   RestoreSoundSwitch(k);
   k.window.SetWindowCaption(kWindowCaption);
   RestoreCodeButtons(k);
-  k.host.StartupPhaseReached(StartupPhase::kCodeButtonsRestored);
+  k.startup.StartupPhaseReached(StartupPhase::kCodeButtonsRestored);
   k.window.AddTrayIcon();
-  k.host.StartupPhaseReached(StartupPhase::kTrayAdded);
+  k.startup.StartupPhaseReached(StartupPhase::kTrayAdded);
   k.window.ShowForTheFirstTime();
-  k.host.StartupPhaseReached(StartupPhase::kShown);
+  k.startup.StartupPhaseReached(StartupPhase::kShown);
 }
 
 }  // namespace keypad

@@ -12,4 +12,9 @@ void MarkStartupPhase(StartupPhase phase);
 // The answer to kStartupPhaseMessage for the phase numbered `phase`.
 LRESULT StartupPhaseTime(WPARAM phase);
 
+class Win32StartupMarks : public StartupMarks {
+ public:
+  void StartupPhaseReached(StartupPhase phase) override { MarkStartupPhase(phase); }
+};
+
 }  // namespace keypad

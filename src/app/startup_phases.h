@@ -15,6 +15,13 @@ enum class StartupPhase {
   kCount,
 };
 
+// Where the start-up tells how far it has got; only a benchmark looks.
+class StartupMarks {
+ public:
+  virtual ~StartupMarks() = default;
+  virtual void StartupPhaseReached(StartupPhase phase) = 0;
+};
+
 // A registered window message that the main window answers with the time a
 // phase (wParam) was reached: the performance counter in microseconds, its
 // low 32 bits, the same clock in every process; 0 if not reached yet.

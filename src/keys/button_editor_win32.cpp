@@ -8,7 +8,6 @@ namespace keypad {
 
 namespace {
 
-enum ControlId { kNameLabel = 101, kNameBox = 102, kCodeLabel = 103, kCodeBox = 104 };
 constexpr int kWidth = 177;
 constexpr int kHeight = 171;
 
@@ -34,12 +33,12 @@ void AddControl(HWND editor, const wchar_t* cls, const std::string& text, DWORD 
 }
 
 void OnCreate(HWND editor, const EditorTexts& texts) {
-  AddControl(editor, L"STATIC", "按钮名称：", SS_LEFT, 0, 15, 17, 72, 24, kNameLabel);
+  AddControl(editor, L"STATIC", "按钮名称：", SS_LEFT, 0, 15, 17, 72, 24, kEditorNameLabel);
   AddControl(editor, L"EDIT", texts.name, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 14, 85, 24,
-             kNameBox);
-  AddControl(editor, L"STATIC", "股票代码：", SS_LEFT, 0, 15, 49, 64, 24, kCodeLabel);
+             kEditorNameBox);
+  AddControl(editor, L"STATIC", "股票代码：", SS_LEFT, 0, 15, 49, 64, 24, kEditorCodeLabel);
   AddControl(editor, L"EDIT", texts.code, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 46, 85, 24,
-             kCodeBox);
+             kEditorCodeBox);
   AddControl(editor, L"BUTTON", "确定", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 16, 104, 56, 24, IDOK);
   AddControl(editor, L"BUTTON", "取消", WS_TABSTOP | BS_PUSHBUTTON, 0, 96, 104, 56, 24, IDCANCEL);
 }
@@ -55,8 +54,8 @@ LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK) {
-        state->texts->name = BoxText(hwnd, kNameBox);
-        state->texts->code = BoxText(hwnd, kCodeBox);
+        state->texts->name = BoxText(hwnd, kEditorNameBox);
+        state->texts->code = BoxText(hwnd, kEditorCodeBox);
         state->accepted = true;
         state->done = true;
       } else if (LOWORD(wp) == IDCANCEL) {
@@ -105,7 +104,7 @@ bool RunButtonEditorWindow(HWND owner, EditorTexts& texts) {
   const bool owner_was_enabled = !EnableWindow(owner, FALSE);
   ShowWindow(editor, SW_SHOW);
   SetForegroundWindow(editor);
-  SetFocus(GetDlgItem(editor, kNameBox));
+  SetFocus(GetDlgItem(editor, kEditorNameBox));
 
   MSG msg;
   bool quit = false;

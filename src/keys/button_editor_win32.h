@@ -3,15 +3,23 @@
 
 #include <windows.h>
 
-#include "app/host.h"
+#include "app/shared_names.h"
+#include "keys/button_editor.h"
 
 namespace keypad {
-
-constexpr wchar_t kEditorClass[] = L"MirevakButtonEditor";
 
 // Shows the editor owned by `owner` (disabled meanwhile) with `texts` in its
 // boxes; true, with the boxes' texts, when closed with OK. Esc, the close
 // button and Cancel give false.
 bool RunButtonEditorWindow(HWND owner, EditorTexts& texts);
+
+class Win32ButtonEditor : public ButtonEditor {
+ public:
+  explicit Win32ButtonEditor(HWND owner) : owner_(owner) {}
+  bool RunButtonEditor(EditorTexts& texts) override { return RunButtonEditorWindow(owner_, texts); }
+
+ private:
+  HWND owner_;
+};
 
 }  // namespace keypad

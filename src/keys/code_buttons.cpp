@@ -26,14 +26,14 @@ int DigitToKey(Keypad& k, const std::string& character) {
   if (character.size() == 1 && character[0] >= '0' && character[0] <= '9') {
     return vk::Digit(character[0] - '0');
   }
-  k.host.ShowMessage(kNotDigitText, kNotDigitTitle, false);
+  k.boxes.ShowMessage(kNotDigitText, kNotDigitTitle, false);
   return 0;
 }
 
 void TypeCode(Keypad& k, const std::string& button) {
   PlayClick(k);
   if (k.window.Tag(button).empty()) {
-    k.host.ShowMessage(kNoCodeText, kNoCodeTitle, true);
+    k.boxes.ShowMessage(kNoCodeText, kNoCodeTitle, true);
     return;
   }
   // The length is taken once, but each character is read afresh: the editor
@@ -43,16 +43,16 @@ void TypeCode(Keypad& k, const std::string& button) {
     const std::string code = k.window.Tag(button);
     const std::string character = i < code.size() ? code.substr(i, 1) : std::string();
     SendKey(k.keys, DigitToKey(k, character), 0);
-    k.host.WaitWithMessages(kPaceMs);
+    k.wait.WaitWithMessages(kPaceMs);
   }
-  k.host.WaitWithMessages(kPaceMs);
+  k.wait.WaitWithMessages(kPaceMs);
   SendKey(k.keys, vk::kReturn, 0);
 }
 
 void EditCodeButton(Keypad& k, const std::string& button, const std::string& slot_key) {
   k.values.edited = {button, slot_key};
   EditorTexts texts{k.window.Caption(button), k.window.Tag(button)};
-  if (!k.host.RunButtonEditor(texts)) return;
+  if (!k.editor.RunButtonEditor(texts)) return;
 
   const EditedButton& edited = k.values.edited;
   k.window.SetCaption(edited.control, texts.name.empty() ? texts.code : texts.name);

@@ -4,7 +4,7 @@
 
 namespace keypad {
 
-// keybd_event of user32, bound at the first keystroke of the run.
+// keybd_event of user32, bound by name at the first keystroke of the run.
 class KeybdEventOutput : public KeyOutput {
  public:
   void KeyEvent(int vk, bool release) override;

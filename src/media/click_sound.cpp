@@ -9,7 +9,7 @@ const char kSoundCheckBox[] = "选择框1";
 }  // namespace
 
 void PlayClick(Keypad& k) {
-  if (k.values.sound_on) k.host.StartClick();
+  if (k.values.sound_on) k.click.StartClick();
 }
 
 void RestoreSoundSwitch(Keypad& k) {

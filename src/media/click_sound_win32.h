@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "media/click_device.h"
+
 namespace keypad {
 
 // Starts one playing of the click embedded as RCDATA IDR_CLICK_WAV and returns
@@ -15,6 +17,11 @@ namespace keypad {
 // device will not hand its blocks back ends its thread all the same, a few
 // seconds after its sound's length (see FinishPlaying).
 void PlayClickResource();
+
+class Win32ClickDevice : public ClickDevice {
+ public:
+  void StartClick() override { PlayClickResource(); }
+};
 
 // The same for any wave file in memory; its samples are copied before this
 // returns, so the bytes need not outlive the call. Called from the interface

@@ -43,12 +43,12 @@ std::string SkinLabel(int number) {
 }
 
 void ApplySkin(Keypad& k, int number) {
-  k.host.EnsureSkinEngine();
+  k.skin_engine.EnsureSkinEngine();
   if (number >= 1 && number <= kSkinCount) {
-    const std::vector<std::uint8_t> data = k.host.SkinData(number);
-    k.host.AttachSkin(data.data(), data.size());
+    const std::vector<std::uint8_t> data = k.skin_engine.SkinData(number);
+    k.skin_engine.AttachSkin(data.data(), data.size());
   } else {
-    k.host.AttachSkin(nullptr, 0);
+    k.skin_engine.AttachSkin(nullptr, 0);
   }
 }
 

@@ -31,9 +31,9 @@
 
 namespace keypad {
 
-// A read hands back at most this many bytes of a value, as through the 10240-byte
-// buffer the settings were always read into. The cut never splits a double-byte
-// character, so it may come back one byte shorter.
+// A read hands back at most this many bytes of a value: what the program's
+// 10240-byte read buffer holds besides its terminating zero. The cut never
+// splits a double-byte character, so it may come back one byte shorter.
 inline constexpr std::size_t kIniValueLimit = 10239;
 
 // The value of `key` in the first section named `section` as IniValueAsRead gives

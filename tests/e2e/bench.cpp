@@ -32,9 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "app/shared_names.h"
 #include "app/startup_phases.h"
 #include "editions/edition.h"
 #include "probe.h"
+#include "target.h"
 
 namespace {
 
@@ -133,11 +135,7 @@ void PrintTable() {
 const wchar_t kKeypadExe[] = L"keypad.exe";
 const wchar_t kBareExe[] = L"bare_window.exe";
 const wchar_t kTargetExe[] = L"target.exe";
-const wchar_t kKeypadClass[] = L"MirevakKeypad";
 const wchar_t kBareClass[] = L"KeypadBenchBare";
-const wchar_t kTargetClass[] = L"KeypadE2ETarget";
-constexpr int kFirstControlId = 1000;
-constexpr int kTargetEditId = 100;
 
 std::wstring FullPath(const std::wstring& path) {
   wchar_t full[MAX_PATH * 4];
@@ -217,7 +215,7 @@ bool StartKeypad(const std::wstring& folder, Keypad* keypad) {
   if (!keypad->process.handle) return false;
   bool ready = probe::WaitUntil(
       [&] {
-        keypad->main = WindowOf(keypad->process.id, kKeypadClass);
+        keypad->main = WindowOf(keypad->process.id, keypad::kMainClass);
         return keypad->main && IsReady(keypad->main);
       },
       15000);
@@ -227,7 +225,7 @@ bool StartKeypad(const std::wstring& folder, Keypad* keypad) {
 
 HWND Control(const Keypad& keypad, const char* gbk_name) {
   int index = keypad::FindControl(keypad::StandardEdition(), gbk_name);
-  return index < 0 ? nullptr : GetDlgItem(keypad.main, kFirstControlId + index);
+  return index < 0 ? nullptr : GetDlgItem(keypad.main, keypad::kFirstControlId + index);
 }
 
 // ---- key events with performance-counter times ------------------------------------
@@ -408,7 +406,7 @@ void ReadPhases(HWND window, double t0_ms, StartSample* sample) {
 // (visible), then, for the keypad, for the end of its start-up; then closes it.
 StartSample MeasureStart(const std::wstring& folder, Kind kind) {
   const bool keypad = kind != Kind::kBare;
-  const wchar_t* cls = keypad ? kKeypadClass : kBareClass;
+  const wchar_t* cls = keypad ? keypad::kMainClass : kBareClass;
   StartSample sample;
   const double t0 = NowMs();
   probe::Process process = StartIn(folder, keypad ? kKeypadExe : kBareExe);
@@ -1009,8 +1007,8 @@ int wmain(int argc, wchar_t** argv) {
   HWND target_window = nullptr, target_edit = nullptr;
   probe::WaitUntil(
       [&] {
-        target_window = WindowOf(target.id, kTargetClass);
-        target_edit = target_window ? GetDlgItem(target_window, kTargetEditId) : nullptr;
+        target_window = WindowOf(target.id, e2e_target::kClass);
+        target_edit = target_window ? GetDlgItem(target_window, e2e_target::kEditId) : nullptr;
         return target_edit && IsWindowVisible(target_window);
       },
       10000);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "process_windows.h"
+
 namespace probe {
 
 // ---- results -------------------------------------------------------------
@@ -120,16 +122,7 @@ std::wstring FolderOfThisExe() {
 }
 
 int ThreadCount(DWORD process_id) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  int count = 0;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == process_id) ++count;
-  }
-  CloseHandle(snapshot);
-  return count;
+  return process_windows::ThreadCount(process_id);
 }
 
 std::vector<std::wstring> ModuleNames(DWORD process_id) {
@@ -167,60 +160,30 @@ std::wstring TextOf(HWND window) {
   return std::wstring(text, std::min<size_t>(length, 1023));
 }
 
-namespace {
-
-struct FindState {
-  DWORD process_id;
-  const std::wstring* cls;
-  HWND found;
-};
-
-BOOL CALLBACK FindProc(HWND window, LPARAM lparam) {
-  auto* state = reinterpret_cast<FindState*>(lparam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid != state->process_id) return TRUE;
-  std::wstring cls = ClassOf(window);
-  if (cls == L"#32770") return TRUE;  // a message box may carry the same title
-  if (cls == *state->cls) {
-    state->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-struct BoxState {
-  DWORD process_id;
-  std::vector<HWND> boxes;
-};
-
-BOOL CALLBACK BoxProc(HWND window, LPARAM lparam) {
-  auto* state = reinterpret_cast<BoxState*>(lparam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid == state->process_id && ClassOf(window) == L"#32770" && IsWindowVisible(window)) {
-    state->boxes.push_back(window);
-  }
-  return TRUE;
-}
-
-}  // namespace
-
 HWND FindTopLevel(DWORD process_id, const std::wstring& cls, DWORD ms) {
-  FindState state{process_id, &cls, nullptr};
+  HWND found = nullptr;
   WaitUntil(
       [&] {
-        EnumWindows(FindProc, reinterpret_cast<LPARAM>(&state));
-        return state.found != nullptr;
+        process_windows::ForEachTopWindow(process_id, [&](HWND window) {
+          const std::wstring seen = ClassOf(window);
+          // A message box may carry the same title; it is never the one looked for.
+          if (seen == L"#32770" || seen != cls) return true;
+          found = window;
+          return false;
+        });
+        return found != nullptr;
       },
       ms);
-  return state.found;
+  return found;
 }
 
 std::vector<HWND> MessageBoxes(DWORD process_id) {
-  BoxState state{process_id, {}};
-  EnumWindows(BoxProc, reinterpret_cast<LPARAM>(&state));
-  return state.boxes;
+  std::vector<HWND> boxes;
+  process_windows::ForEachTopWindow(process_id, [&](HWND window) {
+    if (ClassOf(window) == L"#32770" && IsWindowVisible(window)) boxes.push_back(window);
+    return true;
+  });
+  return boxes;
 }
 
 std::wstring MessageBoxText(HWND box) {

@@ -11,9 +11,9 @@
 #include <windows.h>
 
 #include "gdi_objects.h"
-// After windows.h, which they need.
+#include "process_windows.h"
+// After windows.h, which it needs.
 #include <psapi.h>
-#include <tlhelp32.h>
 
 namespace {
 
@@ -57,23 +57,8 @@ int SystemIconOf(HWND window) {
   return probe_hook::kNoSystemIcon;
 }
 
-struct WindowCount {
-  DWORD process;
-  int count;
-};
-
 BOOL CALLBACK CountChildWindow(HWND, LPARAM lparam) {
-  ++reinterpret_cast<WindowCount*>(lparam)->count;
-  return TRUE;
-}
-
-BOOL CALLBACK CountTopWindow(HWND window, LPARAM lparam) {
-  auto* state = reinterpret_cast<WindowCount*>(lparam);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process != state->process) return TRUE;
-  ++state->count;
-  EnumChildWindows(window, CountChildWindow, lparam);
+  ++*reinterpret_cast<int*>(lparam);
   return TRUE;
 }
 
@@ -82,21 +67,12 @@ int UserObjects(int* from_windows) {
   const int n = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
   *from_windows = n > 0 ? 0 : 1;
   if (n > 0) return n;
-  WindowCount state{GetCurrentProcessId(), 0};
-  EnumWindows(CountTopWindow, reinterpret_cast<LPARAM>(&state));
-  return state.count;
-}
-
-int Threads() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
   int count = 0;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  }
-  CloseHandle(snapshot);
+  process_windows::ForEachTopWindow(GetCurrentProcessId(), [&](HWND window) {
+    ++count;
+    EnumChildWindows(window, CountChildWindow, reinterpret_cast<LPARAM>(&count));
+    return true;
+  });
   return count;
 }
 
@@ -146,7 +122,7 @@ void ReadCounts(probe_hook::Report* report) {
                         ? static_cast<int>(handles)
                         : HandlesFromSystemList();
   report->user_objects = UserObjects(&report->user_from_windows);
-  report->threads = Threads();
+  report->threads = process_windows::ThreadCount(GetCurrentProcessId());
   PROCESS_MEMORY_COUNTERS_EX memory{};
   memory.cb = sizeof memory;
   if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),

@@ -12,77 +12,28 @@ endif()
 set(E2E_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-scenario)
 set(E2E_ENV "KEYPAD_BUILD_DIR=${KEYPAD_BUILD_DIR}")
 
-# name, then the driver's scenario and the runner's options
-set(E2E_SCENARIOS
-    "window|window"
-    "window-800x600|window --desktop 800x600"
-    "window-en-us|window --locale en_US.UTF-8"
-    "keys|keys"
-    "pointer|pointer"
-    "pointer-move-areas|pointer-move-areas"
-    "tray|tray"
-    "taskbar-created|taskbar-created"
-    "close|close"
-    "screenshot|screenshot"
-    "settings-first-start|settings-first-start"
-    "settings-deleted|settings-deleted"
-    "settings-read-only|settings-read-only"
-    "sound|sound"
-    "sound-off|sound-off"
-    "clicks-null-device|clicks-null-device"
-    "clicks-stalled-device|clicks-stalled-device"
-    "code-editor|code-editor"
-    "code-editor-cancel|code-editor-cancel"
-    "code-editor-empty-name|code-editor-empty-name"
-    "code-editor-slot-11|code-editor-slot-11"
-    "code-typing|code-typing"
-    "code-empty|code-empty"
-    "code-non-digit|code-non-digit"
-    "layout-compact|layout-compact"
-    "layout-extended|layout-extended")
+# The driver's tables of scenarios (scenarios_*.cpp, see driver.h) are the one
+# list: each entry's first line holds its name, how it runs and the runner's
+# options, {"name", Runs::kEachEdition, "--option", ...}. Collected here as
+# name|how|options, in the files' order.
+file(GLOB E2E_SCENARIO_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scenarios_*.cpp)
+set(E2E_ENTRY "\\{\"([a-z0-9-]+)\", Runs::k([A-Za-z]+), \"([^\"]*)\"")
+set(E2E_SCENARIOS)
+foreach(file ${E2E_SCENARIO_FILES})
+  # A changed table changes the tests.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} text)
+  string(REGEX MATCHALL "${E2E_ENTRY}" entries "${text}")
+  if(NOT entries AND text MATCHES "AddScenarios\\(")
+    message(FATAL_ERROR "${file} adds scenarios, but no entry reads {\"name\", Runs::k..., \"options\", ...}")
+  endif()
+  foreach(entry ${entries})
+    string(REGEX REPLACE "${E2E_ENTRY}" "\\1|\\2|\\3" entry "${entry}")
+    list(APPEND E2E_SCENARIOS "${entry}")
+  endforeach()
+endforeach()
 
-# The skins (scenarios_skins.cpp) and both builds in one folder
-# (scenarios_two_builds.cpp; each build starts first in its own run).
-list(APPEND E2E_SCENARIOS
-     "skin-first-start|skin-first-start"
-     "skin-engine-missing|skin-engine-missing"
-     "skin-stored-numbers|skin-stored-numbers"
-     "skin-arrows|skin-arrows"
-     "skin-looks|skin-looks"
-     "skin-changes|skin-changes"
-     "two-builds|two-builds")
-
-# What the elevated keypad must not run (scenarios_security.cpp).
-list(APPEND E2E_SCENARIOS
-     "engine-not-from-current-directory|engine-not-from-current-directory"
-     "planted-system-dlls|planted-system-dlls"
-     "help-link|help-link")
-
-# Faults around the keypad (scenarios_faults.cpp), staying above the windows
-# clicked into (scenarios_on_top.cpp, under a window manager) and the short
-# form of scripts/soak (scenarios_soak.cpp).
-list(APPEND E2E_SCENARIOS
-     "no-audio-device|no-audio-device --no-audio"
-     "read-only-folder|read-only-folder --read-only-folder"
-     "taskbar-hidden|taskbar-hidden"
-     "start-race|start-race"
-     "close-while-typing|close-while-typing"
-     "reachable|reachable --window-manager"
-     "soak-short|soak-short")
-
-# The user guide's pictures (scenarios_guide.cpp; scripts/screenshots copies
-# them into docs/).
-list(APPEND E2E_SCENARIOS "guide-pictures|guide-pictures")
-
-# SN.ini shared by several processes at once (scenarios_settings.cpp).
-list(APPEND E2E_SCENARIOS
-     "settings-two-writers|settings-two-writers"
-     "settings-locked|settings-locked")
-
-set(E2E_EDITIONS standard)
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/this_build_compact.cpp)
-  list(APPEND E2E_EDITIONS compact)
-endif()
+set(E2E_EDITIONS standard compact)
 
 set(E2E_ARCHES ${KEYPAD_E2E_ARCH})
 if(KEYPAD_E2E_ARCH STREQUAL "win32")
@@ -105,15 +56,17 @@ endfunction()
 foreach(arch ${E2E_ARCHES})
   foreach(edition ${E2E_EDITIONS})
     foreach(entry ${E2E_SCENARIOS})
-      string(REPLACE "|" ";" parts "${entry}")
-      list(GET parts 0 name)
-      list(GET parts 1 arguments)
+      if(NOT entry MATCHES "^([^|]*)\\|EachEdition\\|(.*)$")
+        continue()
+      endif()
+      set(name ${CMAKE_MATCH_1})
+      set(options ${CMAKE_MATCH_2})
       # The second build of a machine that runs both: its window and keys.
       if(NOT arch STREQUAL KEYPAD_E2E_ARCH AND NOT name MATCHES "^(window|keys)$")
         continue()
       endif()
-      separate_arguments(arguments UNIX_COMMAND "${arguments}")
-      e2e_test(e2e.${arch}.${edition}.${name} --arch ${arch} ${edition} ${arguments})
+      separate_arguments(options UNIX_COMMAND "${options}")
+      e2e_test(e2e.${arch}.${edition}.${name} --arch ${arch} ${edition} ${name} ${options})
     endforeach()
   endforeach()
 endforeach()
@@ -124,12 +77,16 @@ foreach(edition ${E2E_EDITIONS})
                        ENVIRONMENT "${E2E_ENV};KEYPAD_E2E_TIMEOUT=360")
 endforeach()
 
-# The skin engine alone (skin_demo.exe, no keypad) and the INI engine against
-# the platform's profile functions (ini_diff.exe; a longer run by hand:
-# run-scenario standard ini-differential-long): the same for both editions, so
-# each runs once, e2e.<arch>.<scenario>.
-foreach(name skin-engine skin-engine-classic ini-differential)
-  e2e_test(e2e.${KEYPAD_E2E_ARCH}.${name} --arch ${KEYPAD_E2E_ARCH} standard ${name})
+# The scenarios that run once (Runs::kOnce: the skin engine alone, skin_demo.exe,
+# and the INI engine against the platform's profile functions, ini_diff.exe; a
+# longer run by hand: run-scenario standard ini-differential-long): the same for
+# both editions, e2e.<arch>.<scenario>.
+foreach(entry ${E2E_SCENARIOS})
+  if(entry MATCHES "^([^|]*)\\|Once\\|(.*)$")
+    set(name ${CMAKE_MATCH_1})
+    separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_2}")
+    e2e_test(e2e.${KEYPAD_E2E_ARCH}.${name} --arch ${KEYPAD_E2E_ARCH} standard ${name} ${options})
+  endif()
 endforeach()
 
 # SN.ini through hard kills of the settings code in the middle of its writes

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 
 namespace e2e {
 namespace {
 
-const wchar_t kEditorClass[] = L"MirevakButtonEditor";
-enum EditorId { kNameLabel = 101, kNameBox = 102, kCodeLabel = 103, kCodeBox = 104 };
+using keypad::kEditorCodeBox;
+using keypad::kEditorCodeLabel;
+using keypad::kEditorNameBox;
+using keypad::kEditorNameLabel;
+// What the editor must look like and how fast a code is typed: written here,
+// apart from the program, so that the tests catch it getting them wrong.
 constexpr int kEditorWidth = 177;
 constexpr int kEditorHeight = 171;
 constexpr DWORD kPaceMs = 60;
@@ -22,14 +26,6 @@ constexpr DWORD kPaceMs = 60;
 // 16 ms under Wine; a gap is read up to one step short or long.
 constexpr DWORD kTickMs = 16;
 
-std::wstring Wide(const char* utf8) {
-  wchar_t wide[256];
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
-  return n > 0 ? std::wstring(wide) : std::wstring();
-}
-
-// SN.ini as the keypad leaves it after its first start.
-const char kFirstStart[] = "[card]\r\nling=1\r\n";
 // A file with the sound off (the typing scenarios need no click) and the
 // given BT lines after it.
 std::string SoundOffWith(const std::string& bt_lines) {
@@ -52,7 +48,7 @@ HWND OpenEditor(Run& run, const char* button) {
   HWND editor = probe::FindTopLevel(run.keypad.id, kEditorClass, 5000);
   bool ready = editor && probe::WaitUntil(
                              [&] {
-                               return IsWindowVisible(editor) && GetDlgItem(editor, kCodeBox) &&
+                               return IsWindowVisible(editor) && GetDlgItem(editor, kEditorCodeBox) &&
                                       GetForegroundWindow() == editor;
                              },
                              5000);
@@ -103,8 +99,8 @@ void ExpectEditorClosed(Run& run, HWND editor, const std::string& how) {
 
 void ExpectBoxes(Run& run, HWND editor, const std::wstring& name, const std::wstring& code,
                  const std::string& when) {
-  std::wstring seen_name = probe::TextOf(GetDlgItem(editor, kNameBox));
-  std::wstring seen_code = probe::TextOf(GetDlgItem(editor, kCodeBox));
+  std::wstring seen_name = probe::TextOf(GetDlgItem(editor, kEditorNameBox));
+  std::wstring seen_code = probe::TextOf(GetDlgItem(editor, kEditorCodeBox));
   run.checks.Expect(seen_name == name && seen_code == code,
                     when + ": the boxes show \"" + Utf8(name) + "\" and \"" + Utf8(code) + "\"",
                     "\"" + Utf8(seen_name) + "\" and \"" + Utf8(seen_code) + "\"");
@@ -139,10 +135,10 @@ void CheckEditorWindow(Run& run, HWND editor) {
     const char* text;  // null: not checked here (the boxes are filled from the button)
     RECT place;        // left, top, width, height
   } controls[] = {
-      {kNameLabel, L"Static", "按钮名称：", {15, 17, 72, 24}},
-      {kNameBox, L"Edit", nullptr, {75, 14, 85, 24}},
-      {kCodeLabel, L"Static", "股票代码：", {15, 49, 64, 24}},
-      {kCodeBox, L"Edit", nullptr, {75, 46, 85, 24}},
+      {kEditorNameLabel, L"Static", "按钮名称：", {15, 17, 72, 24}},
+      {kEditorNameBox, L"Edit", nullptr, {75, 14, 85, 24}},
+      {kEditorCodeLabel, L"Static", "股票代码：", {15, 49, 64, 24}},
+      {kEditorCodeBox, L"Edit", nullptr, {75, 46, 85, 24}},
       {IDOK, L"Button", "确定", {16, 104, 56, 24}},
       {IDCANCEL, L"Button", "取消", {96, 104, 56, 24}},
   };
@@ -290,13 +286,13 @@ void ScenarioCodeEditor(Run& run) {
   auto& c = run.checks;
   probe::KeyRecorder recorder;
   if (!Begin(run, recorder, "")) return;
-  ExpectSettings(run, kFirstStart, "before the editor");
+  ExpectSettings(run, kSoundOn, "before the editor");
 
   HWND editor = OpenEditor(run, "自定义1");
   if (!editor) return;
   CheckEditorWindow(run, editor);
   ExpectBoxes(run, editor, Wide("自定义"), L"", "a button never set up");
-  c.Expect(FocusOf(editor) == GetDlgItem(editor, kNameBox), "the name box has the focus");
+  c.Expect(FocusOf(editor) == GetDlgItem(editor, kEditorNameBox), "the name box has the focus");
 
   // The keypad ignores clicks while the editor is open.
   recorder.Clear();
@@ -308,20 +304,20 @@ void ScenarioCodeEditor(Run& run) {
   if (GetForegroundWindow() != editor) probe::MakeForeground(editor, 2000);
 
   // The name goes in whole, the code is typed key by key after a Tab.
-  SetBox(editor, kNameBox, Wide("招商银行"));
+  SetBox(editor, kEditorNameBox, Wide("招商银行"));
   c.Expect(PressKeys({VK_TAB}), "Tab is pressed");
-  bool moved = probe::WaitUntil([&] { return FocusOf(editor) == GetDlgItem(editor, kCodeBox); }, 2000);
+  bool moved = probe::WaitUntil([&] { return FocusOf(editor) == GetDlgItem(editor, kEditorCodeBox); }, 2000);
   c.Expect(moved, "Tab moves the focus to the code box");
   c.Expect(PressKeys({'6', '0', '0', '0', '3', '6'}), "600036 is typed");
   bool typed =
-      probe::WaitUntil([&] { return probe::TextOf(GetDlgItem(editor, kCodeBox)) == L"600036"; }, 2000);
-  c.Expect(typed, "the code box reads 600036", Utf8(probe::TextOf(GetDlgItem(editor, kCodeBox))));
+      probe::WaitUntil([&] { return probe::TextOf(GetDlgItem(editor, kEditorCodeBox)) == L"600036"; }, 2000);
+  c.Expect(typed, "the code box reads 600036", Utf8(probe::TextOf(GetDlgItem(editor, kEditorCodeBox))));
   c.Expect(PressKeys({VK_RETURN}), "Enter is pressed");
   ExpectEditorClosed(run, editor, "Enter (OK)");
 
   ExpectCaption(run, "自定义1", Wide("招商银行"), "at once");
   const std::string stored =
-      std::string(kFirstStart) + "[BT]\r\nbt10=" + Gbk("招商银行") + "\r\nbt11=600036\r\n";
+      std::string(kSoundOn) + "[BT]\r\nbt10=" + Gbk("招商银行") + "\r\nbt11=600036\r\n";
   ExpectSettings(run, stored, "at once");
   c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
 
@@ -358,8 +354,8 @@ void ScenarioCodeEditorCancel(Run& run) {
   for (const auto& way : ways) {
     HWND editor = OpenEditor(run, "自定义1");
     if (!editor) return;
-    SetBox(editor, kNameBox, L"XYZ");
-    SetBox(editor, kCodeBox, L"999999");
+    SetBox(editor, kEditorNameBox, L"XYZ");
+    SetBox(editor, kEditorCodeBox, L"999999");
     way.close(editor);
     ExpectEditorClosed(run, editor, way.how);
     ExpectCaption(run, "自定义1", Wide("招行"), std::string("after ") + way.how);
@@ -384,12 +380,12 @@ void ScenarioCodeEditorEmptyName(Run& run) {
   if (!Begin(run, recorder, "")) return;
   HWND editor = OpenEditor(run, "自定义1");
   if (!editor) return;
-  SetBox(editor, kNameBox, L"");
-  SetBox(editor, kCodeBox, L"600036");
+  SetBox(editor, kEditorNameBox, L"");
+  SetBox(editor, kEditorCodeBox, L"600036");
   PostMessageW(GetDlgItem(editor, IDOK), BM_CLICK, 0, 0);
   ExpectEditorClosed(run, editor, "确定");
   ExpectCaption(run, "自定义1", L"600036", "with the name empty");
-  const std::string stored = std::string(kFirstStart) + "[BT]\r\nbt10=\r\nbt11=600036\r\n";
+  const std::string stored = std::string(kSoundOn) + "[BT]\r\nbt10=\r\nbt11=600036\r\n";
   ExpectSettings(run, stored, "the empty name is stored as it is");
 
   ExpectClosesCleanly(run);
@@ -412,8 +408,8 @@ void ScenarioCodeEditorSlot11(Run& run) {
   HWND editor = OpenEditor(run, "自定义11");
   if (!editor) return;
   ExpectBoxes(run, editor, Wide("自定义"), L"", "自定义11 never set up");
-  SetBox(editor, kNameBox, Wide("平安"));
-  SetBox(editor, kCodeBox, L"000001");
+  SetBox(editor, kEditorNameBox, Wide("平安"));
+  SetBox(editor, kEditorCodeBox, L"000001");
   PostMessageW(GetDlgItem(editor, IDOK), BM_CLICK, 0, 0);
   ExpectEditorClosed(run, editor, "确定");
   const std::string stored = settings + "bt110=" + Gbk("平安") + "\r\nbt111=000001\r\n";
@@ -557,14 +553,19 @@ void ScenarioCodeNonDigit(Run& run) {
 
 const std::vector<Scenario>& CodeButtonScenarios() {
   static const std::vector<Scenario> list = {
-      {"code-editor", ScenarioCodeEditor, "自定义1 set up with real keys in the editor, stored and restored"},
-      {"code-editor-cancel", ScenarioCodeEditorCancel, "取消, Esc and the close box change nothing"},
-      {"code-editor-empty-name", ScenarioCodeEditorEmptyName,
+      {"code-editor", Runs::kEachEdition, "", ScenarioCodeEditor,
+       "自定义1 set up with real keys in the editor, stored and restored"},
+      {"code-editor-cancel", Runs::kEachEdition, "", ScenarioCodeEditorCancel,
+       "取消, Esc and the close box change nothing"},
+      {"code-editor-empty-name", Runs::kEachEdition, "", ScenarioCodeEditorEmptyName,
        "an empty name: the code as caption, empty after a restart"},
-      {"code-editor-slot-11", ScenarioCodeEditorSlot11, "自定义11 writes bt110 and bt111, bt11 stays"},
-      {"code-typing", ScenarioCodeTyping, "a code typed into the target 60 ms apart, clicks in between"},
-      {"code-empty", ScenarioCodeEmpty, "no code: the 提示 box and no key"},
-      {"code-non-digit", ScenarioCodeNonDigit, "a letter: the 错误 box and key 0 in its place"},
+      {"code-editor-slot-11", Runs::kEachEdition, "", ScenarioCodeEditorSlot11,
+       "自定义11 writes bt110 and bt111, bt11 stays"},
+      {"code-typing", Runs::kEachEdition, "", ScenarioCodeTyping,
+       "a code typed into the target 60 ms apart, clicks in between"},
+      {"code-empty", Runs::kEachEdition, "", ScenarioCodeEmpty, "no code: the 提示 box and no key"},
+      {"code-non-digit", Runs::kEachEdition, "", ScenarioCodeNonDigit,
+       "a letter: the 错误 box and key 0 in its place"},
   };
   return list;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 #include "scenarios_skins.h"
 
 namespace e2e {
@@ -193,19 +193,6 @@ void ScenarioTaskbarHidden(Run& run) {
 
 // ---- four copies at the same instant --------------------------------------------------
 
-const Edition* OtherEdition(const Edition& edition) {
-#ifdef KEYPAD_HAVE_COMPACT
-  return &edition == &keypad::StandardEdition() ? &keypad::CompactEdition() : &keypad::StandardEdition();
-#else
-  (void)edition;
-  return nullptr;
-#endif
-}
-
-std::wstring ExeOf(const Edition& edition) {
-  return &edition == &keypad::StandardEdition() ? L"keypad.exe" : L"keypad-compact.exe";
-}
-
 // Two copies of each build, started suspended and let go together, in a
 // folder holding only the two exes: each of them finds no engine file and
 // writes one. One file must come out of it, whole, and every copy must run.
@@ -213,25 +200,14 @@ void ScenarioStartRace(Run& run) {
   auto& c = run.checks;
   const Edition* other = OtherEdition(run.edition);
   if (!c.Expect(other != nullptr, "there is a second build")) return;
-  c.Expect(CopyFileW((probe::FolderOfThisExe() + L"\\..\\" + ExeOf(*other)).c_str(),
-                     (L"run\\" + ExeOf(*other)).c_str(), TRUE) != FALSE,
-           "both builds in one empty folder");
+  c.Expect(CopyExeIntoRun(*other), "both builds in one empty folder");
   probe::KeyRecorder recorder;
   if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
   if (!StartTarget(run)) return;
 
   std::vector<Run> copies;
   for (const Edition* e : {&run.edition, other, &run.edition, other}) {
-    copies.push_back(Run{*e,
-                         L"run\\" + ExeOf(*e),
-                         run.desktop_width,
-                         run.desktop_height,
-                         {},
-                         {},
-                         nullptr,
-                         {},
-                         nullptr,
-                         nullptr});
+    copies.emplace_back(*e, L"run\\" + ExeOf(*e), run.desktop_width, run.desktop_height);
   }
   for (Run& copy : copies) copy.keypad = probe::Start(copy.exe, L"", CREATE_SUSPENDED);
   for (Run& copy : copies) {
@@ -240,12 +216,7 @@ void ScenarioStartRace(Run& run) {
   int running = 0;
   for (Run& copy : copies) {
     copy.main = copy.keypad.handle ? probe::FindTopLevel(copy.keypad.id, kMainClass, 15000) : nullptr;
-    const bool ready = copy.main && probe::WaitUntil(
-                                        [&] {
-                                          return IsWindowVisible(copy.main) &&
-                                                 (GetWindowLongW(copy.main, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
-                                        },
-                                        10000);
+    const bool ready = copy.main && WaitUntilStarted(copy.main, 10000);
     running += ready;
   }
   c.Expect(running == 4, "all four copies finish their start-up", std::to_string(running) + " of 4");
@@ -345,14 +316,15 @@ void ScenarioCloseWhileTyping(Run& run) {
 
 const std::vector<Scenario>& FaultScenarios() {
   static const std::vector<Scenario> list = {
-      {"no-audio-device", ScenarioNoAudioDevice, "no audio device at all: keys go out, nothing hangs"},
-      {"read-only-folder", ScenarioReadOnlyFolder,
+      {"no-audio-device", Runs::kEachEdition, "--no-audio", ScenarioNoAudioDevice,
+       "no audio device at all: keys go out, nothing hangs"},
+      {"read-only-folder", Runs::kEachEdition, "--read-only-folder", ScenarioReadOnlyFolder,
        "a read-only folder without the engine: the failure box, exit -1, nothing written"},
-      {"taskbar-hidden", ScenarioTaskbarHidden,
+      {"taskbar-hidden", Runs::kEachEdition, "", ScenarioTaskbarHidden,
        "a taskbar restarted while the keypad is hidden: the icon comes back and shows it"},
-      {"start-race", ScenarioStartRace,
+      {"start-race", Runs::kEachEdition, "", ScenarioStartRace,
        "two copies of each build started at once in an empty folder: all run, one engine file"},
-      {"close-while-typing", ScenarioCloseWhileTyping,
+      {"close-while-typing", Runs::kEachEdition, "", ScenarioCloseWhileTyping,
        "closed during a typing: exit code 0, no key left down"},
   };
   return list;

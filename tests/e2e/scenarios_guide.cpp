@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver.h"
+#include "helpers.h"
 
 namespace e2e {
 namespace {
@@ -85,7 +85,7 @@ void ScenarioGuidePictures(Run& run) {
 
 const std::vector<Scenario>& GuideScenarios() {
   static const std::vector<Scenario> list = {
-      {"guide-pictures", ScenarioGuidePictures,
+      {"guide-pictures", Runs::kEachEdition, "", ScenarioGuidePictures,
        "the user guide's pictures: three arrangements and the editor"},
   };
   return list;

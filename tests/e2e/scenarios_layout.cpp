@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 
 namespace e2e {
 namespace {
@@ -19,12 +19,6 @@ const char* const kReachable[] = {
     "自定义1", "自定义3", "自定义11", "自定义12", "自定义13", "自定义10", "按钮2", "按钮3", "按钮4",  "按钮5",
     "按钮22",  "按钮23",  "按钮20",   "按钮21",   "按钮6",    "按钮7",    "按钮1", "按钮8", "按钮24",
 };
-
-std::wstring Wide(const char* utf8) {
-  wchar_t wide[64];
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 64);
-  return n > 0 ? std::wstring(wide) : std::wstring();
-}
 
 RECT TableRect(const ControlSpec& spec, int left, int top) {
   return RECT{left, top, left + spec.width, top + spec.height};
@@ -223,8 +217,10 @@ void ScenarioLayoutExtended(Run& run) {
 
 const std::vector<Scenario>& LayoutScenarios() {
   static const std::vector<Scenario> list = {
-      {"layout-compact", ScenarioLayoutCompact, "normal, compact and back: sizes, places, what is in reach"},
-      {"layout-extended", ScenarioLayoutExtended, "extended height kept across the compact layout"},
+      {"layout-compact", Runs::kEachEdition, "", ScenarioLayoutCompact,
+       "normal, compact and back: sizes, places, what is in reach"},
+      {"layout-extended", Runs::kEachEdition, "", ScenarioLayoutExtended,
+       "extended height kept across the compact layout"},
   };
   return list;
 }

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/stay_on_top.h"
-#include "driver.h"
+#include "helpers.h"
+#include "target.h"
 
 namespace e2e {
 namespace {
@@ -37,16 +38,7 @@ void ScenarioReachable(Run& run) {
 
   for (bool topmost : {false, true}) {
     c.Note(topmost ? "a target that makes itself topmost when activated" : "an ordinary target");
-    run.target =
-        probe::Start(probe::FolderOfThisExe() + L"\\target.exe", place + (topmost ? L" --topmost" : L""));
-    run.target_window = probe::FindTopLevel(run.target.id, L"KeypadE2ETarget", 10000);
-    probe::WaitUntil(
-        [&] {
-          run.target_edit = run.target_window ? GetDlgItem(run.target_window, 100) : nullptr;
-          return run.target_edit && IsWindowVisible(run.target_window);
-        },
-        10000);
-    if (!c.Expect(run.target_edit != nullptr, "the target program starts")) return;
+    if (!StartTarget(run, place + (topmost ? L" --topmost" : L""))) return;
     RECT edit = probe::WindowRect(run.target_edit);
     c.Expect(edit.left + 20 < pad.left, "the target's edit box reaches out beside the keypad");
 
@@ -91,7 +83,7 @@ void ScenarioReachable(Run& run) {
   c.Note("a target that raises itself whenever it is covered");
   probe::Process fighter =
       probe::Start(probe::FolderOfThisExe() + L"\\target.exe", place + L" --topmost --keep-on-top");
-  HWND fighter_window = probe::FindTopLevel(fighter.id, L"KeypadE2ETarget", 10000);
+  HWND fighter_window = probe::FindTopLevel(fighter.id, e2e_target::kClass, 10000);
   if (c.Expect(fighter_window != nullptr, "it starts")) {
     auto raises = [&] {
       const std::wstring title = probe::TextOf(fighter_window);
@@ -115,7 +107,7 @@ void ScenarioReachable(Run& run) {
 
 const std::vector<Scenario>& OnTopScenarios() {
   static const std::vector<Scenario> list = {
-      {"reachable", ScenarioReachable,
+      {"reachable", Runs::kEachEdition, "--window-manager", ScenarioReachable,
        "a window clicked into, even one that makes itself topmost, does not cover the keypad"},
   };
   return list;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 
 namespace e2e {
 namespace {
@@ -265,44 +265,14 @@ void ScenarioHelpLink(Run& run) {
 
 void RunIniDiff(Run& run, const std::wstring& arguments) {
   auto& c = run.checks;
-  std::wstring command = L"\"" + probe::FolderOfThisExe() + L"\\ini_diff.exe\" " + arguments;
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  if (!c.Expect(CreatePipe(&read, &write, &inherit, 0) != FALSE, "a pipe for ini_diff's output")) return;
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = si.hStdError = write;
-  PROCESS_INFORMATION pi{};
+  const std::wstring command = L"\"" + probe::FolderOfThisExe() + L"\\ini_diff.exe\" " + arguments;
   // Its files go into the run's empty folder.
-  const bool started =
-      CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, L"run", &si, &pi) != FALSE;
-  CloseHandle(write);
-  if (!c.Expect(started, "ini_diff starts", Utf8(command))) {
-    CloseHandle(read);
-    return;
-  }
-  std::string output;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-  CloseHandle(read);
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 12345;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
+  const ChildOutput output = RunForOutput(command, L"run", INFINITE);
+  if (!c.Expect(output.started, "ini_diff starts", Utf8(command))) return;
+  const DWORD code = output.exit_code;
 
   std::string last;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    std::string line = output.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : output.Lines()) {
     if (line.rfind("FAIL case", 0) == 0) {
       c.Expect(false, line.substr(5));
     } else if (!line.empty()) {
@@ -324,15 +294,16 @@ void ScenarioIniDifferentialLong(Run& run) {
 
 const std::vector<Scenario>& SecurityScenarios() {
   static const std::vector<Scenario> list = {
-      {"engine-not-from-current-directory", ScenarioEngineNotFromCurrentDirectory,
+      {"engine-not-from-current-directory", Runs::kEachEdition, "", ScenarioEngineNotFromCurrentDirectory,
        "exe folder read-only, a SkinH_EL.dll in the current directory: the failure box, not that DLL"},
-      {"planted-system-dlls", ScenarioPlantedSystemDlls,
+      {"planted-system-dlls", Runs::kEachEdition, "", ScenarioPlantedSystemDlls,
        "winmm.dll and dwmapi.dll planted beside the exe are not loaded; the system's are"},
-      {"help-link", ScenarioHelpLink,
+      {"help-link", Runs::kEachEdition, "", ScenarioHelpLink,
        "the help link's handler is started by the desktop's shell, not the keypad"},
-      {"ini-differential", ScenarioIniDifferential,
+      {"ini-differential", Runs::kOnce, "", ScenarioIniDifferential,
        "our INI engine against GetPrivateProfileStringA/WritePrivateProfileStringA, 300 files"},
-      {"ini-differential-long", ScenarioIniDifferentialLong, "the same over 3000 files of another seed"},
+      {"ini-differential-long", Runs::kByHand, "", ScenarioIniDifferentialLong,
+       "the same over 3000 files of another seed"},
   };
   return list;
 }

@@ -1,4 +1,6 @@
-// SN.ini shared by several processes: the keypad and copies of its settings
+// SN.ini: made at the first start, the sound switch stored the moment it
+// changes, a deleted file written anew and a read-only one left alone; and
+// the file shared by several processes: the keypad and copies of its settings
 // code (settings_writer.exe) writing different keys at the same moment, and a
 // reader that must never find the file missing.
 #include <windows.h>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 #include "scenarios_skins.h"
 
 namespace e2e {
@@ -278,11 +280,107 @@ void ScenarioSettingsLocked(Run& run) {
   ExpectClosesCleanly(run);
 }
 
+// ---- one keypad and its file ---------------------------------------------------------------------
+
+void ScenarioSettingsFirstStart(Run& run) {
+  auto& c = run.checks;
+  c.Expect(FileBytes(kSettings) == "<missing>", "the run folder starts without SN.ini");
+  if (!StartKeypad(run)) return;
+  ExpectSettings(run, kSoundOn, "the first start");
+  HWND box = SoundSwitch(run);
+  c.Expect(Checked(box), "选择框1 is checked");
+
+  Click(box);
+  c.Expect(!Checked(box), "a click unchecks 选择框1");
+  ExpectSettings(run, kSoundOff, "the click is stored at once");
+  Click(box);
+  c.Expect(Checked(box), "a second click checks it again");
+  ExpectSettings(run, kSoundOn, "and is stored too");
+  Click(box);
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, kSoundOff, "nothing is written at exit");
+
+  // The stored switch holds at the next start.
+  if (!StartKeypad(run)) return;
+  c.Expect(!Checked(SoundSwitch(run)), "the next start shows 选择框1 unchecked");
+  ExpectSettings(run, kSoundOff, "the next start leaves the file alone");
+}
+
+void ScenarioSettingsDeleted(Run& run) {
+  auto& c = run.checks;
+  // Values the keypad read at start-up must not come back from memory.
+  c.Expect(WriteBytes(kSettings, "[BT]\r\nbt1=600000\r\n[card]\r\npifu=5\r\nling=1\r\n"),
+           "SN.ini with code buttons, a skin and the sound on");
+  if (!StartKeypad(run)) return;
+  c.Expect(DeleteFileW(kSettings) != FALSE, "SN.ini is deleted while the keypad runs");
+  Click(SoundSwitch(run));
+  ExpectSettings(run, kSoundOff, "a click on 选择框1 writes a new file with the switch alone");
+}
+
+void ScenarioSettingsReadOnly(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  const std::string original = "; kept as it is\r\n[card]\r\nling=1\r\n";
+  c.Expect(WriteBytes(kSettings, original) && SetFileAttributesW(kSettings, FILE_ATTRIBUTE_READONLY) != FALSE,
+           "a read-only SN.ini with the sound on");
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND box = SoundSwitch(run);
+  c.Expect(Checked(box), "选择框1 is checked from the file");
+  Click(box);
+  c.Expect(!Checked(box), "a click still unchecks it");
+  ExpectSettings(run, original, "the read-only file");
+  c.Expect(GetFileAttributesW(kSettings) & FILE_ATTRIBUTE_READONLY, "stays read-only");
+  ExpectKeyWorks(run, recorder, "after the failed write");
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, original, "after the exit, the read-only file");
+
+  // Every other write the keypad makes: the switch's default at start-up, a
+  // skin change, a code button set up. Each holds for the run; the file stays.
+  c.Note("a read-only SN.ini without the switch; a skin change and a code button set up");
+  const std::string bare = "[BT]\r\nbt10=A\r\nbt11=600036\r\n";
+  SetFileAttributesW(kSettings, FILE_ATTRIBUTE_NORMAL);
+  c.Expect(WriteBytes(kSettings, bare) && SetFileAttributesW(kSettings, FILE_ATTRIBUTE_READONLY) != FALSE,
+           "a read-only SN.ini with one code button and no sound switch");
+  if (!StartKeypad(run) || !FocusTarget(run)) return;
+  c.Expect(Checked(SoundSwitch(run)), "the missing switch counts as on");
+  ExpectSettings(run, bare, "start-up cannot store the switch's default");
+  Click(run.Control("扩展功能按钮"));
+  Click(run.Control("按钮25"));  // ▼
+  c.Expect(probe::TextOf(run.Control("标签1")) == L"皮肤29", "▼ changes the skin for the run",
+           Utf8(probe::TextOf(run.Control("标签1"))));
+  ExpectSettings(run, bare, "after the skin change");
+  SetCodeButton(run, "自定义2", L"B", L"000001");
+  ExpectSettings(run, bare, "after a code button is set up");
+  c.Expect(FocusTarget(run), "the target has the focus again");
+  for (const char* button : {"自定义1", "自定义2"}) {
+    SendMessageW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    const std::wstring want = std::string(button) == "自定义1" ? L"600036" : L"000001";
+    Click(run.Control(button));
+    const bool typed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == want; }, 3000);
+    c.Expect(typed, std::string(button) + " types " + Utf8(want), Utf8(probe::TextOf(run.target_edit)));
+  }
+  ExpectKeyWorks(run, recorder, "after the failed writes");
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, bare, "after the exit, the read-only file");
+  c.Expect(GetFileAttributesW(kSettings) & FILE_ATTRIBUTE_READONLY, "still read-only");
+  SetFileAttributesW(kSettings, FILE_ATTRIBUTE_NORMAL);
+  recorder.Stop();
+}
+
 const std::vector<Scenario>& SettingsScenarios() {
   static const std::vector<Scenario> list = {
-      {"settings-two-writers", ScenarioSettingsTwoWriters,
+      {"settings-first-start", Runs::kEachEdition, "", ScenarioSettingsFirstStart,
+       "SN.ini made at the first start, the switch stored"},
+      {"settings-deleted", Runs::kEachEdition, "", ScenarioSettingsDeleted,
+       "SN.ini deleted while running is written anew"},
+      {"settings-read-only", Runs::kEachEdition, "", ScenarioSettingsReadOnly,
+       "a read-only SN.ini stays as it is"},
+      {"settings-two-writers", Runs::kEachEdition, "", ScenarioSettingsTwoWriters,
        "the keypad and two more writers of SN.ini at once lose no write; a reader always finds it"},
-      {"settings-locked", ScenarioSettingsLocked,
+      {"settings-locked", Runs::kEachEdition, "", ScenarioSettingsLocked,
        "SN.ini held by another program: a tray notice, once, the focus stays; then saved again"},
   };
   return list;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 #include "scenarios_skins.h"
 
 namespace e2e {
@@ -172,7 +172,6 @@ using namespace skins;
 
 const char kNext[] = "按钮25";      // ▼
 const char kPrevious[] = "按钮28";  // ▲
-const char kFirstStart[] = "[card]\r\nling=1\r\n";
 
 bool IsSkin(int number) {
   return number >= 1 && number <= 33;
@@ -266,7 +265,7 @@ void ScenarioSkinFirstStart(Run& run) {
   std::sort(want.begin(), want.end());
   c.Expect(FilesIn(L"run") == want, "and nothing else is left in the folder (no temporary file)",
            Join(FilesIn(L"run")));
-  ExpectSettings(run, kFirstStart, "no pifu key at start-up");
+  ExpectSettings(run, kSoundOn, "no pifu key at start-up");
   ExpectClosesCleanly(run);
 
   c.Note("a second start with another SkinH_EL.dll there");
@@ -384,13 +383,6 @@ void ScenarioSkinStoredNumbers(Run& run) {
       ExpectClosesCleanly(run);
     }
   }
-}
-
-bool HasAudioModules(DWORD process_id) {
-  for (const std::wstring& name : probe::ModuleNames(process_id)) {
-    if (name == L"mmdevapi.dll" || name == L"winepulse.drv" || name == L"winealsa.drv") return true;
-  }
-  return false;
 }
 
 // A walk round the ring that passes every skip and both wrap-arounds, each
@@ -549,42 +541,12 @@ void RunSkinDemo(Run& run, bool classic) {
   const std::wstring built = probe::FolderOfThisExe();
   std::wstring command = L"\"" + built + L"\\skin_demo.exe\" check \"" + built + L"\\..\\SkinH_EL.dll\" \"" +
                          built + L"\\..\\assets\\skins\"" + (classic ? L" classic" : L"");
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE read = nullptr, write = nullptr;
-  if (!c.Expect(CreatePipe(&read, &write, &inherit, 0) != FALSE, "a pipe for skin_demo's output")) return;
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = si.hStdError = write;
-  PROCESS_INFORMATION pi{};
-  const bool started =
-      CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-  CloseHandle(write);
-  if (!c.Expect(started, "skin_demo starts", Utf8(command))) {
-    CloseHandle(read);
-    return;
-  }
-  std::string output;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-  CloseHandle(read);
-  WaitForSingleObject(pi.hProcess, 10000);
-  DWORD code = 12345;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
+  const ChildOutput output = RunForOutput(command, nullptr, 10000);
+  if (!c.Expect(output.started, "skin_demo starts", Utf8(command))) return;
+  const DWORD code = output.exit_code;
 
   int checks = 0;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    std::string line = output.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : output.Lines()) {
     if (line.rfind("ok  ", 0) == 0) {
       c.Expect(true, "engine: " + line.substr(5));
       ++checks;
@@ -609,18 +571,21 @@ void ScenarioSkinEngineClassic(Run& run) {
 
 const std::vector<Scenario>& SkinScenarios() {
   static const std::vector<Scenario> list = {
-      {"skin-first-start", ScenarioSkinFirstStart,
+      {"skin-first-start", Runs::kEachEdition, "", ScenarioSkinFirstStart,
        "SkinH_EL.dll written hidden at the first start, another one left untouched"},
-      {"skin-engine-missing", ScenarioSkinEngineMissing,
+      {"skin-engine-missing", Runs::kEachEdition, "", ScenarioSkinEngineMissing,
        "a folder or a non-library named SkinH_EL.dll: the failure box, exit code -1"},
-      {"skin-stored-numbers", ScenarioSkinStoredNumbers,
+      {"skin-stored-numbers", Runs::kEachEdition, "", ScenarioSkinStoredNumbers,
        "pifu of 3, letters, 40 and -5, and the arrows from them"},
-      {"skin-arrows", ScenarioSkinArrows, "the arrows round the ring: one key written per click, no sound"},
-      {"skin-looks", ScenarioSkinLooks, "skins restyle the keypad and the button editor; screenshots"},
-      {"skin-changes", ScenarioSkinChanges,
+      {"skin-arrows", Runs::kEachEdition, "", ScenarioSkinArrows,
+       "the arrows round the ring: one key written per click, no sound"},
+      {"skin-looks", Runs::kEachEdition, "", ScenarioSkinLooks,
+       "skins restyle the keypad and the button editor; screenshots"},
+      {"skin-changes", Runs::kEachEdition, "", ScenarioSkinChanges,
        "GDI objects flat over many changes; pointer clicks keep the focus"},
-      {"skin-engine", ScenarioSkinEngine, "the engine alone (skin_demo), common controls 6"},
-      {"skin-engine-classic", ScenarioSkinEngineClassic, "the engine alone (skin_demo), classic controls"},
+      {"skin-engine", Runs::kOnce, "", ScenarioSkinEngine, "the engine alone (skin_demo), common controls 6"},
+      {"skin-engine-classic", Runs::kOnce, "", ScenarioSkinEngineClassic,
+       "the engine alone (skin_demo), classic controls"},
   };
   return list;
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 
 namespace e2e {
 namespace {
@@ -449,9 +449,10 @@ void ScenarioSoakFull(Run& run) {
 
 const std::vector<Scenario>& SoakScenarios() {
   static const std::vector<Scenario> list = {
-      {"soak-short", ScenarioSoakShort,
+      {"soak-short", Runs::kEachEdition, "", ScenarioSoakShort,
        "500 clicks and 20 typings with window changes: every key event, no leak"},
-      {"soak", ScenarioSoakFull, "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, KEYPAD_SOAK_TYPINGS)"},
+      {"soak", Runs::kByHand, "", ScenarioSoakFull,
+       "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, KEYPAD_SOAK_TYPINGS)"},
   };
   return list;
 }

@@ -1,6 +1,10 @@
-// The click sound on audio devices that do not play in real time. However
-// long the keypad is clicked, its playings must stay few, its threads and
-// memory stay flat, and every key must still go out, in order:
+// The click sound. With an audio server of its own (sound, sound-off) each
+// fixed key plays the click once, quick clicks overlap, and with the switch
+// off no audio device is even looked at.
+//
+// And on audio devices that do not play in real time. However long the keypad
+// is clicked, its playings must stay few, its threads and memory stay flat,
+// and every key must still go out, in order:
 //  - clicks-null-device: ALSA's null device, the audio device of every
 //    scenario without an audio server of its own. It hands its blocks back
 //    at once, so every playing ends.
@@ -18,13 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 
+namespace e2e {
 namespace {
-
-using e2e::Checked;
-using e2e::Click;
-using e2e::Run;
 
 // What the keypad costs the system at one moment.
 struct Footprint {
@@ -123,7 +124,7 @@ void ClicksOn(Run& run, Device device) {
   auto& c = run.checks;
   probe::KeyRecorder recorder;
   if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
-  if (!e2e::StartTarget(run) || !e2e::StartKeypad(run) || !e2e::FocusTarget(run)) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
   c.Expect(Checked(run.Control("选择框1")), "the sound is on at the first start");
   HWND seven = run.Control("按钮9");
   std::string why;
@@ -184,8 +185,8 @@ void ClicksOn(Run& run, Device device) {
 
   // Still a working keypad: a key types, and closing ends it cleanly even with
   // playings stuck on their device.
-  e2e::ExpectKeyWorks(run, recorder, "after the clicks");
-  e2e::ExpectClosesCleanly(run);
+  ExpectKeyWorks(run, recorder, "after the clicks");
+  ExpectClosesCleanly(run);
   recorder.Stop();
 }
 
@@ -197,16 +198,126 @@ void ScenarioClicksStalledDevice(Run& run) {
   ClicksOn(run, Device::kStalled);
 }
 
-const std::vector<e2e::Scenario>& SoundScenarios() {
-  static const std::vector<e2e::Scenario> list = {
-      {"clicks-null-device", ScenarioClicksNullDevice,
+// ---- with an audio server of its own
+// ------------------------------------------------------------------------
+
+// Playings seen by the audio server since the last mark: streams opened, and
+// the most open at the same time.
+struct Audio {
+  bool ok = false;
+  int streams = 0;
+  int peak = 0;
+};
+
+void MarkAudio(Run& run) {
+  std::string reply = probe::AskHost("audio-mark");
+  run.checks.Expect(reply.rfind("ok", 0) == 0, "the audio server is watched", reply);
+}
+
+Audio AudioSinceMark() {
+  Sleep(800);  // the click lasts about 115 ms; give the server time to report its end
+  std::string reply = probe::AskHost("audio-count");
+  Audio audio;
+  audio.ok = std::sscanf(reply.c_str(), "ok streams=%d peak=%d", &audio.streams, &audio.peak) == 2;
+  return audio;
+}
+
+std::string AudioText(const Audio& a) {
+  return a.ok ? "streams " + std::to_string(a.streams) + ", at once " + std::to_string(a.peak)
+              : "no answer from the audio server";
+}
+
+void ScenarioSound(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND box = SoundSwitch(run);
+  c.Expect(Checked(box), "the sound is on at the first start");
+  c.Expect(!HasAudioModules(run.keypad.id), "no audio device is touched before the first click");
+  HWND seven = run.Control("按钮9");
+
+  // The first playing also makes Wine look at its devices, which opens
+  // streams of its own; count from the second one on.
+  Click(seven);
+  Audio warm = AudioSinceMark();
+  c.Expect(HasAudioModules(run.keypad.id), "a click with the sound on opens the audio device");
+  c.Note("first click: " + AudioText(warm));
+
+  MarkAudio(run);
+  recorder.Clear();
+  Click(seven);
+  Audio one = AudioSinceMark();
+  c.Expect(one.ok && one.streams == 1, "one click plays the click once", AudioText(one));
+  c.Expect(recorder.Events().size() == 2, "and sends its key", probe::Describe(recorder.Events()));
+
+  MarkAudio(run);
+  Click(seven);
+  Click(seven);
+  Audio two = AudioSinceMark();
+  c.Expect(two.ok && two.streams == 2 && two.peak == 2, "two quick clicks give two playings that overlap",
+           AudioText(two));
+
+  Click(box);
+  c.Expect(!Checked(box), "a click on 选择框1 turns the sound off");
+  ExpectSettings(run, kSoundOff, "the switch");
+  MarkAudio(run);
+  recorder.Clear();
+  Click(seven);
+  Audio off = AudioSinceMark();
+  c.Expect(off.ok && off.streams == 0, "with the sound off a key plays nothing", AudioText(off));
+  c.Expect(recorder.Events().size() == 2, "but still sends its key", probe::Describe(recorder.Events()));
+
+  Click(box);
+  MarkAudio(run);
+  Click(seven);
+  Audio back = AudioSinceMark();
+  c.Expect(back.ok && back.streams == 1, "switched on again, a key plays again", AudioText(back));
+  recorder.Stop();
+}
+
+void ScenarioSoundOff(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  c.Expect(WriteBytes(kSettings, kSoundOff), "SN.ini written by hand with the sound off");
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  c.Expect(!Checked(SoundSwitch(run)), "选择框1 is unchecked");
+  ExpectSettings(run, kSoundOff, "start-up leaves the file");
+  MarkAudio(run);
+  int keys = 0;
+  recorder.Clear();
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    if (run.edition.controls[i].action != Action::kKey) continue;
+    Click(run.Control(i));
+    ++keys;
+  }
+  std::vector<probe::KeyEvent> seen = recorder.WaitFor(static_cast<size_t>(2 * keys), 3000, 60);
+  c.Expect(seen.size() == static_cast<size_t>(2 * keys), "every fixed key still types",
+           std::to_string(seen.size()) + " events");
+  Audio audio = AudioSinceMark();
+  c.Expect(audio.ok && audio.streams == 0, "no click is played", AudioText(audio));
+  c.Expect(!HasAudioModules(run.keypad.id), "no audio device is even looked at");
+  ExpectSettings(run, kSoundOff, "the clicks leave the file");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, kSoundOff, "the exit leaves the file");
+  recorder.Stop();
+}
+
+const std::vector<Scenario>& SoundScenarios() {
+  static const std::vector<Scenario> list = {
+      {"sound", Runs::kEachEdition, "", ScenarioSound,
+       "fixed keys play overlapping clicks, the switch silences them"},
+      {"sound-off", Runs::kEachEdition, "", ScenarioSoundOff, "SN.ini with the sound off: no audio at all"},
+      {"clicks-null-device", Runs::kEachEdition, "", ScenarioClicksNullDevice,
        "1,000 clicks with the sound on under ALSA's null device: few playings, flat threads and memory"},
-      {"clicks-stalled-device", ScenarioClicksStalledDevice,
+      {"clicks-stalled-device", Runs::kEachEdition, "", ScenarioClicksStalledDevice,
        "1,000 clicks with the sound on a device that never finishes: the same, stuck playings capped"},
   };
   return list;
 }
 
-[[maybe_unused]] const bool kAdded = e2e::AddScenarios(SoundScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios(SoundScenarios());
 
 }  // namespace
+}  // namespace e2e

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "helpers.h"
 #include "scenarios_skins.h"
 
 namespace e2e {
@@ -15,27 +15,12 @@ namespace {
 
 using namespace skins;
 
-const Edition* OtherEdition(const Edition& edition) {
-#ifdef KEYPAD_HAVE_COMPACT
-  if (&edition == &keypad::StandardEdition()) return &keypad::CompactEdition();
-  return &keypad::StandardEdition();
-#else
-  (void)edition;
-  return nullptr;
-#endif
-}
-
-std::wstring ExeOf(const Edition& edition) {
-  return &edition == &keypad::StandardEdition() ? L"keypad.exe" : L"keypad-compact.exe";
-}
-
 void ScenarioTwoBuilds(Run& run) {
   auto& c = run.checks;
   const Edition* other = OtherEdition(run.edition);
   if (!c.Expect(other != nullptr, "there is a second build")) return;
   const std::wstring second_exe = L"run\\" + ExeOf(*other);
-  c.Expect(CopyFileW((probe::FolderOfThisExe() + L"\\..\\" + ExeOf(*other)).c_str(), second_exe.c_str(),
-                     TRUE) != FALSE,
+  c.Expect(CopyExeIntoRun(*other),
            "both builds in one folder: " + Utf8(ExeOf(run.edition)) + " and " + Utf8(ExeOf(*other)));
 
   c.Note(std::string("the ") + run.edition.id + " build sets a skin, the sound switch and a code button");
@@ -62,8 +47,7 @@ void ScenarioTwoBuilds(Run& run) {
   const FileState engine = StateOf(kEngineFile);
 
   c.Note(std::string("the ") + other->id + " build starts in the same folder");
-  Run second{*other,  second_exe, run.desktop_width, run.desktop_height, {}, {}, nullptr, {},
-             nullptr, nullptr};
+  Run second(*other, second_exe, run.desktop_width, run.desktop_height);
   if (!c.Expect(StartKeypad(second), "the second build starts")) return;
   c.Expect(LabelText(second) == LabelFor(29), "it shows skin 29", Utf8(LabelText(second)));
   c.Expect(BackgroundPixel(second) == SkinBackground(29), "and paints skin 29",
@@ -90,7 +74,7 @@ void ScenarioTwoBuilds(Run& run) {
 
 const std::vector<Scenario>& TwoBuildScenarios() {
   static const std::vector<Scenario> list = {
-      {"two-builds", ScenarioTwoBuilds,
+      {"two-builds", Runs::kEachEdition, "", ScenarioTwoBuilds,
        "both builds in one folder share the settings and the engine file (this build first)"},
   };
   return list;

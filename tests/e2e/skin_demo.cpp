@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shared_names.h"
 #include "gdi_objects.h"
 
 namespace {
@@ -121,7 +122,7 @@ void MakeMain() {
   Child(g_main, L"Button", L"回车键", button, 0, 156, 92, 72, 84, g_font16, 122);
   Child(g_main, L"Button", L"F12打开交易委托", button, 0, 4, 136, 148, 34, g_font16, 123);
   Child(g_main, L"Button", L"▲", button, 0, 16, 180, 32, 24, g_font14, 124);
-  g_label = Child(g_main, L"MirevakLabel", L"皮肤28", 0, 0, 53, 180, 51, 24, g_font14, 0);
+  g_label = Child(g_main, keypad::kLabelClass, L"皮肤28", 0, 0, 53, 180, 51, 24, g_font14, 0);
   Child(g_main, L"Button", L"▼", button, 0, 103, 180, 32, 24, g_font14, 125);
   const DWORD check = WS_CLIPSIBLINGS | WS_TABSTOP | BS_AUTOCHECKBOX | BS_MULTILINE;
   g_check = Child(g_main, L"Button", L"提示音", check, 0, 77, 214, 78, 16, g_font16, 126);
@@ -138,7 +139,7 @@ void MakeEditor() {
                       360, 20, 177, 171, g_main, nullptr, GetModuleHandleW(nullptr), nullptr);
   HFONT f = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   const DWORD edit = WS_TABSTOP | ES_AUTOHSCROLL;
-  Child(g_editor, L"MirevakLabel", L"按钮名称：", 0, 0, 15, 17, 72, 24, f, 0);
+  Child(g_editor, keypad::kLabelClass, L"按钮名称：", 0, 0, 15, 17, 72, 24, f, 0);
   g_name_box = Child(g_editor, L"Edit", L"浦发银行", edit, WS_EX_CLIENTEDGE, 75, 14, 85, 24, f, 1001);
   Child(g_editor, L"Static", L"股票代码：", 0, 0, 15, 49, 64, 24, f, 0);
   Child(g_editor, L"Edit", L"600000", edit, WS_EX_CLIENTEDGE, 75, 46, 85, 24, f, 1002);
@@ -448,7 +449,7 @@ int wmain(int argc, wchar_t** argv) {
   wc.lpszClassName = L"SkinDemoMain";
   RegisterClassW(&wc);
   wc.lpfnWndProc = LabelProc;
-  wc.lpszClassName = L"MirevakLabel";
+  wc.lpszClassName = keypad::kLabelClass;
   RegisterClassW(&wc);
   g_font16 = BoldFont(-16);
   g_font14 = BoldFont(-14);

@@ -17,9 +17,11 @@
 #include <cwchar>
 #include <string>
 
+#include "target.h"
+
 namespace {
 
-constexpr int kEditId = 100;
+using e2e_target::kEditId;
 HWND g_edit = nullptr;
 bool g_topmost = false;
 bool g_keep_on_top = false;
@@ -100,7 +102,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = L"KeypadE2ETarget";
+  wc.lpszClassName = e2e_target::kClass;
   RegisterClassW(&wc);
   // At the bottom left, below the keypad on every desktop the tests use, so
   // the screenshots show the keypad alone.

@@ -3,17 +3,15 @@
 file(GLOB E2E_EDITION_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/editions/*.cpp)
 list(FILTER E2E_EDITION_SOURCES EXCLUDE REGEX "_win32\\.cpp$|/this_build_[a-z]+\\.cpp$")
 
-# Scenarios beyond driver.cpp's own live in scenarios_<area>.cpp (see driver.h).
+# driver.cpp is the runner; the scenarios live in scenarios_<area>.cpp (see
+# driver.h), what they share in helpers.cpp.
 file(GLOB E2E_SCENARIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scenarios_*.cpp)
-add_executable(e2e_driver ${CMAKE_CURRENT_LIST_DIR}/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
-               ${E2E_SCENARIO_SOURCES} ${E2E_EDITION_SOURCES})
+set(E2E_DRIVER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
+    ${E2E_SCENARIO_SOURCES})
+add_executable(e2e_driver ${E2E_DRIVER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/probe.cpp ${E2E_EDITION_SOURCES})
 # The driver prints UTF-8; it converts the few control names it spells out.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/driver.cpp ${E2E_SCENARIO_SOURCES} PROPERTIES
-                            COMPILE_OPTIONS -fexec-charset=UTF-8)
+set_source_files_properties(${E2E_DRIVER_SOURCES} PROPERTIES COMPILE_OPTIONS -fexec-charset=UTF-8)
 target_include_directories(e2e_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
-if(EXISTS ${CMAKE_SOURCE_DIR}/src/editions/compact.cpp)
-  target_compile_definitions(e2e_driver PRIVATE KEYPAD_HAVE_COMPACT)
-endif()
 target_link_libraries(e2e_driver PRIVATE ${static_link} -municode user32 gdi32 shell32 winmm)
 
 add_executable(e2e_target WIN32 ${CMAKE_CURRENT_LIST_DIR}/target.cpp)

@@ -34,7 +34,7 @@ TEST(TypeCode, TypesEachDigitPacedThenEnter) {
                 "key u48", "wait 60", "key d48", "key u48", "wait 60", "key d51", "key u51", "wait 60",
                 "key d54", "key u54", "wait 60", "wait 60", "key d13", "key u13",
             }));
-  EXPECT_TRUE(rig.host.messages.empty());
+  EXPECT_TRUE(rig.boxes.messages.empty());
 }
 
 TEST(TypeCode, EmptyCodeClicksThenAsksForSetUp) {
@@ -42,7 +42,7 @@ TEST(TypeCode, EmptyCodeClicksThenAsksForSetUp) {
   rig.values.sound_on = true;
   OnControlClicked(rig.keypad, Index("自定义11"));
   EXPECT_EQ(rig.journal, (testing::Journal{"click", "message 提示 topmost"}));
-  EXPECT_EQ(rig.host.messages, (std::vector<std::string>{"提示|请先右键点击按钮设置自定义股票代码信息！"}));
+  EXPECT_EQ(rig.boxes.messages, (std::vector<std::string>{"提示|请先右键点击按钮设置自定义股票代码信息！"}));
 }
 
 TEST(TypeCode, NonDigitsGiveTheMessageAndKeyZero) {
@@ -61,7 +61,7 @@ TEST(TypeCode, NonDigitsGiveTheMessageAndKeyZero) {
     GiveCode(rig, "自定义2", c.code);
     TypeCode(rig.keypad, "自定义2");
     EXPECT_EQ(rig.keys.events, c.keys) << c.code;
-    EXPECT_EQ(rig.host.messages, std::vector<std::string>(c.messages, kNotDigit)) << c.code;
+    EXPECT_EQ(rig.boxes.messages, std::vector<std::string>(c.messages, kNotDigit)) << c.code;
   }
 }
 
@@ -78,13 +78,13 @@ TEST(TypeCode, ReadsTheCurrentCodeForEachCharacter) {
   // its new end each give the message and key 0, up to the first length.
   Rig rig;
   GiveCode(rig, "自定义1", "600036");
-  rig.host.during_wait = [&](int n) {
+  rig.wait.during = [&](int n) {
     if (n == 1) rig.window.At("自定义1").tag = "12";
   };
   TypeCode(rig.keypad, "自定义1");
   EXPECT_EQ(rig.keys.events, (Events{"d54", "u54", "d48", "u48", "d0", "u0", "d0", "u0", "d0", "u0", "d0",
                                      "u0", "d13", "u13"}));
-  EXPECT_EQ(rig.host.messages.size(), 4u);
+  EXPECT_EQ(rig.boxes.messages.size(), 4u);
 }
 
 TEST(TypeCode, NestedTypingRunsWholeInsideTheWait) {
@@ -92,7 +92,7 @@ TEST(TypeCode, NestedTypingRunsWholeInsideTheWait) {
   GiveCode(rig, "自定义1", "12");
   GiveCode(rig, "自定义2", "9");
   bool nested = false;
-  rig.host.during_wait = [&](int) {
+  rig.wait.during = [&](int) {
     if (nested) return;
     nested = true;
     OnControlClicked(rig.keypad, Index("自定义2"));  // another code button
@@ -106,9 +106,9 @@ TEST(TypeCode, NestedTypingRunsWholeInsideTheWait) {
 TEST(DigitToKey, MapsOnlySingleAsciiDigits) {
   Rig rig;
   for (int d = 0; d <= 9; ++d) EXPECT_EQ(DigitToKey(rig.keypad, std::to_string(d)), 48 + d);
-  EXPECT_TRUE(rig.host.messages.empty());
+  EXPECT_TRUE(rig.boxes.messages.empty());
   for (const char* s : {"", "a", "12", "０", "."}) EXPECT_EQ(DigitToKey(rig.keypad, s), 0) << s;
-  EXPECT_EQ(rig.host.messages.size(), 5u);
+  EXPECT_EQ(rig.boxes.messages.size(), 5u);
 }
 
 TEST(EditCodeButton, OkSetsCaptionCodeAndWritesBothKeys) {
@@ -124,7 +124,7 @@ TEST(EditCodeButton, OkSetsCaptionCodeAndWritesBothKeys) {
   for (const auto& c : cases) {
     Rig rig;
     rig.values.sound_on = true;
-    rig.host.editor = [&](EditorTexts& t) {
+    rig.editor.user = [&](EditorTexts& t) {
       t = {c.name, c.code};
       return true;
     };
@@ -147,13 +147,13 @@ TEST(EditCodeButton, OpensWithCaptionAndCodeAndCancelChangesNothing) {
   Rig rig;
   rig.window.At("自定义4").caption = "老名";
   rig.window.At("自定义4").tag = "000001";
-  rig.host.editor = [](EditorTexts& t) {
+  rig.editor.user = [](EditorTexts& t) {
     t = {"新名", "999999"};
     return false;
   };
   OnControlRightReleased(rig.keypad, Index("自定义4"));
-  EXPECT_EQ(rig.host.editor_opened_with.name, "老名");
-  EXPECT_EQ(rig.host.editor_opened_with.code, "000001");
+  EXPECT_EQ(rig.editor.opened_with.name, "老名");
+  EXPECT_EQ(rig.editor.opened_with.code, "000001");
   EXPECT_EQ(rig.window.At("自定义4").caption, "老名");
   EXPECT_EQ(rig.window.At("自定义4").tag, "000001");
   EXPECT_TRUE(rig.settings.values.empty());

@@ -32,7 +32,7 @@ void ClickNextSkin(Rig& rig) {
   OnControlClicked(rig.keypad, Index("按钮25"));
 }
 void SetUpCodeButton(Rig& rig, const std::string& name, const std::string& code) {
-  rig.host.editor = [&](EditorTexts& t) {
+  rig.editor.user = [&](EditorTexts& t) {
     t = {name, code};
     return true;
   };
@@ -61,7 +61,7 @@ TEST(SaveNotice, OncePerRunOfFailures) {
   SetUpCodeButton(rig, "平安", "000001");
   ASSERT_EQ(rig.window.notices.size(), 2u);
   EXPECT_EQ(rig.window.notices[1], "设置未能保存到 SN.ini|文件是只读的。本次更改只在程序关闭前有效。");
-  EXPECT_TRUE(rig.host.messages.empty()) << "never a message box, which would take the foreground";
+  EXPECT_TRUE(rig.boxes.messages.empty()) << "never a message box, which would take the foreground";
 }
 
 TEST(SaveNotice, EveryChangeTheUserSavesIsTold) {

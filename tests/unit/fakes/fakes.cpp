@@ -96,46 +96,50 @@ SaveError MemorySettings::WriteSettings(const std::string& section, const Settin
   return failure;
 }
 
-void FakeHost::StartClick() {
-  journal_.push_back("click");
-}
-void FakeHost::ShowMessage(const std::string& text, const std::string& title, bool topmost) {
+void FakeMessageBoxes::ShowMessage(const std::string& text, const std::string& title, bool topmost) {
   messages.push_back(title + "|" + text);
   journal_.push_back("message " + title + (topmost ? " topmost" : ""));
-  if (during_message) during_message();
+  if (during) during();
 }
-void FakeHost::WaitWithMessages(int ms) {
+
+void FakeWait::WaitWithMessages(int ms) {
   int n = waits++;
   journal_.push_back("wait " + std::to_string(ms));
-  if (during_wait) during_wait(n);
+  if (during) during(n);
 }
-bool FakeHost::RunButtonEditor(EditorTexts& texts) {
-  editor_opened_with = texts;
+
+bool FakeButtonEditor::RunButtonEditor(EditorTexts& texts) {
+  opened_with = texts;
   journal_.push_back("editor");
-  return editor ? editor(texts) : false;
+  return user ? user(texts) : false;
 }
-void FakeHost::OpenLink(const std::string& url) {
-  journal_.push_back("link " + url);
-}
-void FakeHost::EnsureSkinEngine() {
-  journal_.push_back("ensure engine");
-}
-std::vector<std::uint8_t> FakeHost::SkinData(int number) {
+
+std::vector<std::uint8_t> FakeSkinEngine::SkinData(int number) {
   return {'.', 'S', 'H', 'E', static_cast<std::uint8_t>(number)};
 }
-void FakeHost::AttachSkin(const std::uint8_t* data, std::size_t length) {
+
+void FakeSkinEngine::AttachSkin(const std::uint8_t* data, std::size_t length) {
   journal_.push_back(data ? "attach skin " + std::to_string(data[4]) + " (" + std::to_string(length) + ")"
                           : "attach none");
 }
 
-void FakeHost::StartupPhaseReached(StartupPhase phase) {
+void RecordingStartupMarks::StartupPhaseReached(StartupPhase phase) {
   journal_.push_back("phase " + std::to_string(static_cast<int>(phase)));
 }
 
 Rig::Rig(const Edition& edition)
-    : window(edition, journal), keys(journal), settings(journal), host(journal), keypad{edition, window,
-                                                                                        keys,    settings,
-                                                                                        host,    values} {}
+    : window(edition, journal),
+      keys(journal),
+      settings(journal),
+      click(journal),
+      boxes(journal),
+      wait(journal),
+      editor(journal),
+      shell(journal),
+      skin_engine(journal),
+      startup(journal),
+      keypad{edition, window, keys,  settings,    click,   boxes,
+             wait,    editor, shell, skin_engine, startup, values} {}
 
 namespace {
 

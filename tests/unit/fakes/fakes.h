@@ -79,27 +79,88 @@ class MemorySettings : public Settings {
   Journal& journal_;
 };
 
-class FakeHost : public Host {
+// Journals "click".
+class RecordingClick : public ClickDevice {
  public:
-  explicit FakeHost(Journal& journal) : journal_(journal) {}
-  void StartClick() override;
+  explicit RecordingClick(Journal& journal) : journal_(journal) {}
+  void StartClick() override { journal_.push_back("click"); }
+
+ private:
+  Journal& journal_;
+};
+
+// Journals "message <title>[ topmost]".
+class FakeMessageBoxes : public MessageBoxes {
+ public:
+  explicit FakeMessageBoxes(Journal& journal) : journal_(journal) {}
   void ShowMessage(const std::string& text, const std::string& title, bool topmost) override;
+
+  // Run while a box is open, as the user acting meanwhile.
+  std::function<void()> during;
+  std::vector<std::string> messages;  // "title|text"
+
+ private:
+  Journal& journal_;
+};
+
+// Journals "wait <ms>"; returns at once.
+class FakeWait : public MessageWait {
+ public:
+  explicit FakeWait(Journal& journal) : journal_(journal) {}
   void WaitWithMessages(int ms) override;
+
+  // Run inside a wait, as the user acting meanwhile; gets the number of the
+  // wait (0-based).
+  std::function<void(int)> during;
+  int waits = 0;
+
+ private:
+  Journal& journal_;
+};
+
+// Journals "editor".
+class FakeButtonEditor : public ButtonEditor {
+ public:
+  explicit FakeButtonEditor(Journal& journal) : journal_(journal) {}
   bool RunButtonEditor(EditorTexts& texts) override;
-  void OpenLink(const std::string& url) override;
-  void EnsureSkinEngine() override;
+
+  // The user at the editor: changes the texts in place and returns true for
+  // OK, false for Cancel. Unset, every editor is cancelled.
+  std::function<bool(EditorTexts&)> user;
+  EditorTexts opened_with;
+
+ private:
+  Journal& journal_;
+};
+
+// Journals "link <url>".
+class RecordingShell : public Shell {
+ public:
+  explicit RecordingShell(Journal& journal) : journal_(journal) {}
+  void OpenLink(const std::string& url) override { journal_.push_back("link " + url); }
+
+ private:
+  Journal& journal_;
+};
+
+// Skin n is the bytes ".SHE" and n. Journals "ensure engine", "attach skin <n>
+// (<length>)" and "attach none".
+class FakeSkinEngine : public SkinEngine {
+ public:
+  explicit FakeSkinEngine(Journal& journal) : journal_(journal) {}
+  void EnsureSkinEngine() override { journal_.push_back("ensure engine"); }
   std::vector<std::uint8_t> SkinData(int number) override;
   void AttachSkin(const std::uint8_t* data, std::size_t length) override;
-  void StartupPhaseReached(StartupPhase phase) override;  // "phase 2"
 
-  // Run inside a wait or a message box, as the user acting meanwhile.
-  std::function<void(int)> during_wait;  // gets the number of the wait (0-based)
-  std::function<void()> during_message;
-  // What the editor returns: nullopt-like flag plus texts the user typed.
-  std::function<bool(EditorTexts&)> editor;
-  int waits = 0;
-  std::vector<std::string> messages;  // "title|text"
-  EditorTexts editor_opened_with;
+ private:
+  Journal& journal_;
+};
+
+// Journals "phase <n>".
+class RecordingStartupMarks : public StartupMarks {
+ public:
+  explicit RecordingStartupMarks(Journal& journal) : journal_(journal) {}
+  void StartupPhaseReached(StartupPhase phase) override;
 
  private:
   Journal& journal_;
@@ -152,7 +213,13 @@ struct Rig {
   FakeWindow window;
   RecordingKeys keys;
   MemorySettings settings;
-  FakeHost host;
+  RecordingClick click;
+  FakeMessageBoxes boxes;
+  FakeWait wait;
+  FakeButtonEditor editor;
+  RecordingShell shell;
+  FakeSkinEngine skin_engine;
+  RecordingStartupMarks startup;
   ProcessValues values;
   Keypad keypad;
 };

@@ -1,0 +1,285 @@
+// What the end-to-end scenarios share (helpers.h).
+#include "helpers.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editions/edition.h"
+#include "probe.h"
+#include "target.h"
+
+namespace e2e {
+
+// ---- texts ------------------------------------------------------------------
+
+std::wstring Wide(const char* utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], n);
+  wide.resize(static_cast<size_t>(n - 1));
+  return wide;
+}
+
+std::string Gbk(const char* utf8) {
+  const std::wstring wide = Wide(utf8);
+  if (wide.empty()) return std::string();
+  const int n = WideCharToMultiByte(936, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(936, 0, wide.c_str(), -1, &out[0], n, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
+
+std::string Name(const ControlSpec& control) {
+  return Utf8(FromGbk(control.name));
+}
+
+std::string RectText(const RECT& r) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "(%ld, %ld) %ld x %ld", r.left, r.top, r.right - r.left,
+                r.bottom - r.top);
+  return buffer;
+}
+
+std::string Quoted(const std::string& bytes) {
+  std::string out = "\"";
+  for (unsigned char ch : bytes) {
+    if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch < 0x20 || ch >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", ch);
+      out += hex;
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out + "\"";
+}
+
+// ---- files ------------------------------------------------------------------
+
+std::string FileBytes(const wchar_t* path) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return bytes;
+}
+
+// ---- the keypad and the target ------------------------------------------------
+
+bool WaitUntilStarted(HWND main, DWORD timeout_ms) {
+  return probe::WaitUntil(
+      [&] { return IsWindowVisible(main) && (GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0; },
+      timeout_ms);
+}
+
+bool StartKeypad(Run& run) {
+  probe::Kill(run.keypad);  // an earlier run of it in the same scenario
+  run.keypad = probe::Start(run.exe);
+  if (!run.checks.Expect(run.keypad.handle != nullptr, "the keypad starts")) return false;
+  run.main = probe::FindTopLevel(run.keypad.id, kMainClass, 15000);
+  if (!run.checks.Expect(run.main != nullptr, "the keypad's main window appears")) return false;
+  return run.checks.Expect(WaitUntilStarted(run.main, 10000), "the keypad finishes its start-up");
+}
+
+bool StartTarget(Run& run, const std::wstring& arguments) {
+  run.target = probe::Start(probe::FolderOfThisExe() + L"\\target.exe", arguments);
+  run.target_window = probe::FindTopLevel(run.target.id, e2e_target::kClass, 10000);
+  // The window is listed from its creation on; its edit box comes a moment later.
+  probe::WaitUntil(
+      [&] {
+        run.target_edit = run.target_window ? GetDlgItem(run.target_window, e2e_target::kEditId) : nullptr;
+        return run.target_edit && IsWindowVisible(run.target_window);
+      },
+      10000);
+  return run.checks.Expect(run.target_edit != nullptr, "the target program starts");
+}
+
+bool FocusTarget(Run& run) {
+  bool ok = probe::MakeForeground(run.target_window, 5000);
+  return run.checks.Expect(ok, "the target program is the foreground window");
+}
+
+void ExpectClosesCleanly(Run& run) {
+  PostMessageW(run.main, WM_CLOSE, 0, 0);
+  DWORD code = 12345;
+  bool ended = probe::WaitForExit(run.keypad, 5000, &code);
+  run.checks.Expect(ended && code == 0, "closing ends the keypad with exit code 0", std::to_string(code));
+}
+
+void Finish(Run& run) {
+  if (run.keypad.handle) {
+    for (HWND box : probe::MessageBoxes(run.keypad.id)) {
+      run.checks.Expect(false, "no message box is open at the end",
+                        Utf8(probe::TextOf(box) + L": " + probe::MessageBoxText(box)));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    if (probe::IsRunning(run.keypad) && run.main) {
+      PostMessageW(run.main, WM_CLOSE, 0, 0);
+      probe::WaitForExit(run.keypad, 5000, nullptr);
+    }
+    probe::Kill(run.keypad);
+  }
+  probe::Kill(run.target);
+}
+
+// ---- the other build ------------------------------------------------------------
+
+const Edition* OtherEdition(const Edition& edition) {
+  return &edition == &keypad::StandardEdition() ? &keypad::CompactEdition() : &keypad::StandardEdition();
+}
+
+std::wstring ExeOf(const Edition& edition) {
+  return &edition == &keypad::StandardEdition() ? L"keypad.exe" : L"keypad-compact.exe";
+}
+
+bool CopyExeIntoRun(const Edition& edition) {
+  return CopyFileW((probe::FolderOfThisExe() + L"\\..\\" + ExeOf(edition)).c_str(),
+                   (L"run\\" + ExeOf(edition)).c_str(), TRUE) != FALSE;
+}
+
+// ---- controls ---------------------------------------------------------------
+
+void Click(HWND control) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+bool Checked(HWND box) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+  return state == BST_CHECKED;
+}
+
+std::string Point(HWND window) {
+  RECT r = probe::WindowRect(window);
+  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+}
+
+bool IsTopmost(HWND window) {
+  return (probe::ExStyleInside(window) & WS_EX_TOPMOST) != 0;
+}
+
+bool HasAudioModules(DWORD process_id) {
+  for (const std::wstring& name : probe::ModuleNames(process_id)) {
+    if (name == L"mmdevapi.dll" || name == L"winepulse.drv" || name == L"winealsa.drv") return true;
+  }
+  return false;
+}
+
+// ---- key events ---------------------------------------------------------------
+
+std::vector<Expected> ExpectedEvents(const ControlSpec& spec) {
+  if (spec.action == Action::kKey) {
+    DWORD vk = static_cast<DWORD>(spec.param);
+    return {{vk, false}, {vk, true}};
+  }
+  // A chord: key2 held while key1 is pressed; released in the order pressed.
+  DWORD key1 = static_cast<DWORD>(spec.param & 0xFF), key2 = static_cast<DWORD>(spec.param >> 8);
+  return {{key2, false}, {key1, false}, {key2, true}, {key1, true}};
+}
+
+bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code) {
+  PostMessageW(run.Control(button), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+  HWND editor = probe::FindTopLevel(run.keypad.id, kEditorClass, 5000);
+  if (!run.checks.Expect(editor != nullptr,
+                         std::string("a right click on ") + button + " opens the editor")) {
+    return false;
+  }
+  // Listed from its creation on; its boxes come with its WM_CREATE.
+  probe::WaitUntil(
+      [&] { return IsWindowVisible(editor) && GetDlgItem(editor, keypad::kEditorCodeBox) != nullptr; }, 3000);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(GetDlgItem(editor, keypad::kEditorNameBox), WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(name.c_str()), SMTO_ABORTIFHUNG, 2000, &ignored);
+  SendMessageTimeoutW(GetDlgItem(editor, keypad::kEditorCodeBox), WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(code.c_str()), SMTO_ABORTIFHUNG, 2000, &ignored);
+  // Posted: the editor's loop looks at its state only after a posted message.
+  PostMessageW(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(editor, IDOK)));
+  const bool set = probe::WaitUntil([&] { return probe::TextOf(run.Control(button)) == name; }, 3000);
+  return run.checks.Expect(set && !IsWindow(editor), std::string("OK closes it and names ") + button,
+                           Utf8(probe::TextOf(run.Control(button))));
+}
+
+// ---- settings ---------------------------------------------------------------
+
+HWND SoundSwitch(const Run& run) {
+  return run.Control("选择框1");
+}
+
+void ExpectSettings(Run& run, const std::string& want, const std::string& what) {
+  std::string seen = FileBytes(kSettings);
+  run.checks.Expect(seen == want, what + ": SN.ini is " + Quoted(want), Quoted(seen));
+}
+
+void ExpectKeyWorks(Run& run, probe::KeyRecorder& recorder, const std::string& when) {
+  HWND seven = run.Control("按钮9");
+  recorder.Clear();
+  Click(seven);
+  std::vector<probe::KeyEvent> seen = recorder.WaitFor(2, 2000, 60);
+  run.checks.Expect(seen.size() == 2 && seen[0].vk == '7' && seen[1].vk == '7',
+                    when + ": the key 7 still types", probe::Describe(seen));
+}
+
+// ---- child processes ------------------------------------------------------------
+
+std::vector<std::string> ChildOutput::Lines() const {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+ChildOutput RunForOutput(const std::wstring& command_line, const wchar_t* folder, DWORD timeout_ms) {
+  ChildOutput result;
+  std::wstring command = command_line;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  if (!CreatePipe(&read, &write, &inherit, 0)) return result;
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = si.hStdError = write;
+  PROCESS_INFORMATION pi{};
+  result.started =
+      CreateProcessW(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, folder, &si, &pi) != FALSE;
+  CloseHandle(write);
+  if (!result.started) {
+    CloseHandle(read);
+    return result;
+  }
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) result.text.append(buffer, got);
+  CloseHandle(read);
+  WaitForSingleObject(pi.hProcess, timeout_ms);
+  GetExitCodeProcess(pi.hProcess, &result.exit_code);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  return result;
+}
+
+}  // namespace e2e

@@ -1,0 +1,110 @@
+// What the end-to-end scenarios share: texts, files, starting and finishing
+// the keypad and the target program, clicks, key events, the settings file,
+// child processes and the second build.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "probe.h"
+
+namespace e2e {
+
+// ---- texts ------------------------------------------------------------------
+
+// A UTF-8 text from these sources as UTF-16, for comparing with a window's text.
+std::wstring Wide(const char* utf8);
+// A control's name from the table, in UTF-8 for the messages.
+std::string Name(const ControlSpec& control);
+// "(left, top) width x height"
+std::string RectText(const RECT& r);
+// Bytes as a C string literal, for the messages.
+std::string Quoted(const std::string& bytes);
+
+// ---- files ------------------------------------------------------------------
+
+// The bytes of a file, or "<missing>".
+std::string FileBytes(const wchar_t* path);
+using probe::WriteBytes;
+
+// ---- the keypad and the target ------------------------------------------------
+
+// Starts the keypad (ending an earlier one of the same run) and waits for the
+// end of its start-up: shown, and no longer activatable.
+bool StartKeypad(Run& run);
+// True once `main` has finished its start-up, waiting up to `timeout_ms`.
+bool WaitUntilStarted(HWND main, DWORD timeout_ms);
+// Starts target.exe (with `arguments`) and waits for its edit box.
+bool StartTarget(Run& run, const std::wstring& arguments = L"");
+bool FocusTarget(Run& run);
+// Closes the keypad with WM_CLOSE and checks it ends with exit code 0.
+void ExpectClosesCleanly(Run& run);
+// Fails on any message box the keypad left open, closes the keypad and the
+// target. The runner calls it after every scenario.
+void Finish(Run& run);
+
+// ---- the other build ------------------------------------------------------------
+
+// The other edition's build.
+const Edition* OtherEdition(const Edition& edition);
+// The exe an edition is built as.
+std::wstring ExeOf(const Edition& edition);
+// Copies the other edition's exe into the run's folder beside the keypad.
+bool CopyExeIntoRun(const Edition& edition);
+
+// ---- controls ---------------------------------------------------------------
+
+// A click as the button's own BM_CLICK, sent (it returns after the click's
+// work is done).
+void Click(HWND control);
+bool Checked(HWND box);
+// The centre of a window in screen coordinates, "x y" for the runner's click.
+std::string Point(HWND window);
+// Read inside the keypad: from outside, Wine keeps showing the topmost bit
+// after the window has left the topmost band.
+bool IsTopmost(HWND window);
+// Whether a process has loaded an audio driver (so looked at a device).
+bool HasAudioModules(DWORD process_id);
+
+// ---- key events ---------------------------------------------------------------
+
+struct Expected {
+  DWORD vk;
+  bool up;
+};
+// What a click on a fixed key sends: a key pressed and released, or a chord.
+std::vector<Expected> ExpectedEvents(const ControlSpec& spec);
+
+// Sets a code button through its editor, as a user would: a right click, the
+// two boxes filled in, OK. False (with a failed check) if that did not work.
+bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code);
+
+// ---- settings ---------------------------------------------------------------
+
+// SN.ini as the keypad leaves it after its first start, and with the switch off.
+constexpr char kSoundOn[] = "[card]\r\nling=1\r\n";
+constexpr char kSoundOff[] = "[card]\r\nling=0\r\n";
+// The sound switch, 选择框1.
+HWND SoundSwitch(const Run& run);
+
+void ExpectSettings(Run& run, const std::string& want, const std::string& what);
+// A fixed key (7) still types (the program keeps working).
+void ExpectKeyWorks(Run& run, probe::KeyRecorder& recorder, const std::string& when);
+
+// ---- child processes ------------------------------------------------------------
+
+// What a console program wrote and how it ended.
+struct ChildOutput {
+  bool started = false;
+  DWORD exit_code = 12345;
+  std::string text;
+  std::vector<std::string> Lines() const;  // without line ends
+};
+// Runs `command_line` in `folder` (null: the current one) with its output in
+// a pipe, and waits up to `timeout_ms` for it to end after it closed the pipe.
+ChildOutput RunForOutput(const std::wstring& command_line, const wchar_t* folder, DWORD timeout_ms);
+
+}  // namespace e2e
