@@ -6,7 +6,7 @@
 #include "app/text_win32.h"
 #include "keys/button_editor_win32.h"
 #include "keys/wait_win32.h"
-#include "media/click_sound_win32.h"
+#include "media/click_queue_win32.h"
 #include "media/resource_ids.h"
 #include "media/resources_win32.h"
 #include "media/skin_engine_win32.h"
@@ -14,7 +14,7 @@
 namespace keypad {
 
 void Win32Host::StartClick() {
-  PlayClickResource();
+  QueueClick(main_window_);
 }
 
 void Win32Host::ShowMessage(const std::string& text, const std::string& title, bool topmost) {
