@@ -30,7 +30,7 @@ std::string ProfileSettings::ReadSetting(const std::string& section, const std::
 }
 
 std::vector<std::string> ProfileSettings::ReadSettings(const std::string& section,
-                                                      const SettingValues& keys) {
+                                                       const SettingValues& keys) {
   SettingsFileLock lock(file_);
   const IniIndex* index = Current();
   std::vector<std::string> values;
