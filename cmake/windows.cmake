@@ -90,10 +90,10 @@ function(keypad_program name edition_source)
                  ${CMAKE_SOURCE_DIR}/src/editions/${edition_source} ${CMAKE_SOURCE_DIR}/src/app/keypad.rc)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
   # No winmm: the click takes it from the system folder at run time.
-  # ole32 and oleaut32 reach the desktop's shell for the help link.
+  # Nor ole32 and oleaut32, which the help link alone uses: it takes them from
+  # the system folder when it runs (uuid only gives the interface numbers).
   # Stripped (-s): what ships carries no debugging sections of the C++ library.
-  target_link_libraries(${name} PRIVATE ${static_link} -s -municode comctl32 shell32 ole32 oleaut32 uuid
-                        advapi32 gdi32 user32)
+  target_link_libraries(${name} PRIVATE ${static_link} -s -municode comctl32 shell32 uuid advapi32 gdi32 user32)
   add_dependencies(${name} assets skin_engine)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
     "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${ASSETS}/keypad.manifest")

@@ -14,10 +14,49 @@
 #include <memory>
 #include <new>
 
+#include "app/bind_by_name_win32.h"
 #include "app/text_win32.h"
 
 namespace keypad {
 namespace {
+
+// COM and its automation types, taken from the system folder at the first
+// help link rather than imported: only the help link needs them, and loading
+// ole32 and oleaut32 (with rpcrt4 and combase behind them) at every start
+// delayed the keypad's window for nothing. Null members: the link is not opened.
+struct ComFunctions {
+  decltype(&::CoInitializeEx) initialize;
+  decltype(&::CoUninitialize) uninitialize;
+  decltype(&::CoCreateInstance) create_instance;
+  decltype(&::VariantInit) variant_init;
+  decltype(&::VariantClear) variant_clear;
+  decltype(&::SysAllocStringLen) alloc_string;
+  decltype(&::SysFreeString) free_string;
+};
+
+template <typename Function>
+bool Take(Function* function, const char* library, const char* name) {
+  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystemFunction(library, name)));
+  return *function != nullptr;
+}
+
+ComFunctions BindCom() {
+  ComFunctions c{};
+  const bool all = Take(&c.initialize, "ole32.dll", "CoInitializeEx") &&
+                   Take(&c.uninitialize, "ole32.dll", "CoUninitialize") &&
+                   Take(&c.create_instance, "ole32.dll", "CoCreateInstance") &&
+                   Take(&c.variant_init, "oleaut32.dll", "VariantInit") &&
+                   Take(&c.variant_clear, "oleaut32.dll", "VariantClear") &&
+                   Take(&c.alloc_string, "oleaut32.dll", "SysAllocStringLen") &&
+                   Take(&c.free_string, "oleaut32.dll", "SysFreeString");
+  return all ? c : ComFunctions{};
+}
+
+// Bound on the first worker that needs them; later ones only read.
+const ComFunctions& Com32() {
+  static const ComFunctions functions = BindCom();
+  return functions;
+}
 
 // A COM interface pointer released when it goes.
 template <typename Interface>
@@ -40,14 +79,14 @@ class Com {
 
 class Variant {
  public:
-  Variant() { VariantInit(&v_); }
+  Variant() { Com32().variant_init(&v_); }
   explicit Variant(long number) : Variant() {
     v_.vt = VT_I4;
     v_.lVal = number;
   }
   Variant(const Variant&) = delete;
   Variant& operator=(const Variant&) = delete;
-  ~Variant() { VariantClear(&v_); }
+  ~Variant() { Com32().variant_clear(&v_); }
   VARIANT& get() { return v_; }
 
  private:
@@ -59,8 +98,8 @@ class Variant {
 // application behind it. Every step runs in the shell's process.
 bool ShellExecuteInDesktopShell(const std::wstring& url) {
   Com<IShellWindows> windows;
-  if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                              windows.OutVoid()))) {
+  if (FAILED(Com32().create_instance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
+                                     windows.OutVoid()))) {
     return false;
   }
   Variant location(CSIDL_DESKTOP), root;
@@ -87,12 +126,12 @@ bool ShellExecuteInDesktopShell(const std::wstring& url) {
       FAILED(application->QueryInterface(IID_IShellDispatch2, shell.OutVoid()))) {
     return false;
   }
-  BSTR file = SysAllocStringLen(url.data(), static_cast<UINT>(url.size()));
+  BSTR file = Com32().alloc_string(url.data(), static_cast<UINT>(url.size()));
   if (!file) return false;
   // No parameters, no working folder, the default verb, SW_SHOWNORMAL.
   Variant parameters, folder, verb, show(SW_SHOWNORMAL);
   const HRESULT result = shell->ShellExecute(file, parameters.get(), folder.get(), verb.get(), show.get());
-  SysFreeString(file);
+  Com32().free_string(file);
   return result == S_OK;
 }
 
@@ -100,9 +139,10 @@ bool ShellExecuteInDesktopShell(const std::wstring& url) {
 // keypad, whose clicks have to go on working meanwhile.
 DWORD WINAPI OpenOnWorker(void* argument) {
   std::unique_ptr<std::wstring> url(static_cast<std::wstring*>(argument));
-  if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+  const ComFunctions& com = Com32();
+  if (com.initialize && SUCCEEDED(com.initialize(nullptr, COINIT_APARTMENTTHREADED))) {
     ShellExecuteInDesktopShell(*url);
-    CoUninitialize();
+    com.uninitialize();
   }
   return 0;
 }

@@ -35,7 +35,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Win32SettingsFile settings_file(SettingsPath(run_directory));
   ProfileSettings settings(settings_file);
   KeybdEventOutput keys;
-  Win32ClickDevice click;
+  Win32ClickDevice click(window.handle());
   Win32MessageBoxes boxes;
   Win32MessageWait wait;
   Win32ButtonEditor editor(window.handle());

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
+#include "media/click_queue_win32.h"
 #include "media/resource_ids.h"
 
 namespace keypad {
@@ -191,6 +192,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kEditCodeButton:
       OnCodeButtonRightReleased(static_cast<int>(wp));
+      return 0;
+    case kPlayQueuedClicks:
+      PlayQueuedClicks();
       return 0;
     case WM_TIMER:
       if (wp == kOnTopTimer) {

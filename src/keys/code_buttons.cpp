@@ -1,5 +1,7 @@
 #include "keys/code_buttons.h"
 
+#include <iterator>
+
 #include "app/save_notice.h"
 #include "keys/send_keys.h"
 #include "keys/virtual_keys.h"
@@ -62,10 +64,18 @@ void EditCodeButton(Keypad& k, const std::string& button, const std::string& slo
 }
 
 void RestoreCodeButtons(Keypad& k) {
-  for (int slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13}) {
-    const std::string button = "自定义" + std::to_string(slot);
-    k.window.SetCaption(button, k.settings.ReadSetting("BT", SlotKey(slot) + "0", kDefaultName));
-    k.window.SetTag(button, k.settings.ReadSetting("BT", SlotKey(slot) + "1", ""));
+  static const int kSlots[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13};
+  // Every name and code in one read: one look at the file instead of 24.
+  SettingValues keys;
+  for (int slot : kSlots) {
+    keys.push_back({SlotKey(slot) + "0", kDefaultName});
+    keys.push_back({SlotKey(slot) + "1", ""});
+  }
+  const std::vector<std::string> values = k.settings.ReadSettings("BT", keys);
+  for (size_t i = 0; i < std::size(kSlots); ++i) {
+    const std::string button = "自定义" + std::to_string(kSlots[i]);
+    k.window.SetCaption(button, values[2 * i]);
+    k.window.SetTag(button, values[2 * i + 1]);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <windows.h>
+
 #include "media/click_device.h"
 
 namespace keypad {
@@ -18,9 +20,15 @@ namespace keypad {
 // seconds after its sound's length (see FinishPlaying).
 void PlayClickResource();
 
+// Starts the click just after the click's message has returned, through a
+// reminder posted to the main window (see click_queue_win32.h).
 class Win32ClickDevice : public ClickDevice {
  public:
-  void StartClick() override { PlayClickResource(); }
+  explicit Win32ClickDevice(HWND main_window) : main_window_(main_window) {}
+  void StartClick() override;
+
+ private:
+  HWND main_window_;
 };
 
 // The same for any wave file in memory; its samples are copied before this

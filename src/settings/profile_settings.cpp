@@ -29,6 +29,19 @@ std::string ProfileSettings::ReadSetting(const std::string& section, const std::
   return value ? *std::move(value) : fallback;
 }
 
+std::vector<std::string> ProfileSettings::ReadSettings(const std::string& section,
+                                                       const SettingValues& keys) {
+  SettingsFileLock lock(file_);
+  const IniIndex* index = Current();
+  std::vector<std::string> values;
+  values.reserve(keys.size());
+  for (const auto& [key, fallback] : keys) {
+    std::optional<std::string> value = index ? index->Lookup(section, key) : std::nullopt;
+    values.push_back(value ? *std::move(value) : fallback);
+  }
+  return values;
+}
+
 SaveError ProfileSettings::WriteSettings(const std::string& section, const SettingValues& values) {
   SettingsFileLock lock(file_);
   if (!lock.held()) return SaveError::kInUse;

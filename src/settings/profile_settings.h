@@ -23,6 +23,9 @@ class ProfileSettings : public Settings {
   // section or the key is absent, and also when the file cannot be read.
   std::string ReadSetting(const std::string& section, const std::string& key,
                           const std::string& fallback) override;
+  // The same for several keys of a section, from one look at the file under
+  // one lock: a start-up's 24 code-button values cost one open of the file.
+  std::vector<std::string> ReadSettings(const std::string& section, const SettingValues& keys) override;
 
   // Under the lock: loads the file, changes the keys and replaces the file, so
   // no other writer can come between the load and the replace. Fails with the

@@ -28,6 +28,15 @@ class Settings {
   // The stored value, also when it is empty; `fallback` only for an absent key.
   virtual std::string ReadSetting(const std::string& section, const std::string& key,
                                   const std::string& fallback) = 0;
+  // Several keys of one section, each with its fallback: the values, in the
+  // order asked, each as ReadSetting gives it. A store that can, answers all
+  // of them from one look at the file.
+  virtual std::vector<std::string> ReadSettings(const std::string& section, const SettingValues& keys) {
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const auto& [key, fallback] : keys) values.push_back(ReadSetting(section, key, fallback));
+    return values;
+  }
   // Stores every value of one section in one change of the file: all of them or
   // none, so that a button's name can never be stored without its code.
   virtual SaveError WriteSettings(const std::string& section, const SettingValues& values) = 0;

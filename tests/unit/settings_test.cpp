@@ -249,6 +249,38 @@ TEST(ProfileSettings, ParsesOncePerVersionOfTheFile) {
   EXPECT_EQ(settings.parses(), 4);
 }
 
+// Several keys at once (a start-up's 24 code-button values): each value as a
+// single read gives it, all from one look at the file under one lock.
+TEST(ProfileSettings, SeveralKeysComeFromOneLook) {
+  const SettingValues keys = {{"bt10", kZiDingYi}, {"bt11", ""}, {"bt20", kZiDingYi}, {"bt21", "-"}};
+  struct Case {
+    const char* what;
+    std::optional<string> file;
+    bool unreadable;
+    std::vector<string> values;
+  } cases[] = {
+      {"no file", std::nullopt, false, {kZiDingYi, "", kZiDingYi, "-"}},
+      {"unreadable file", "[BT]\r\nbt10=a\r\n", true, {kZiDingYi, "", kZiDingYi, "-"}},
+      {"some stored", "[BT]\r\nbt10=a\r\nbt11=600036\r\nbt21=\r\n", false, {"a", "600036", kZiDingYi, ""}},
+      {"other section only", "[card]\r\nbt10=a\r\n", false, {kZiDingYi, "", kZiDingYi, "-"}},
+      {"names in other case", "[bt]\r\nBT20=b\r\n", false, {kZiDingYi, "", "b", "-"}},
+  };
+  for (const auto& c : cases) {
+    MemoryFile file;
+    file.bytes = c.file;
+    file.unreadable = c.unreadable;
+    ProfileSettings settings(file);
+    EXPECT_EQ(settings.ReadSettings("BT", keys), c.values) << c.what;
+    EXPECT_EQ(file.loads, 1) << c.what;
+    EXPECT_EQ(file.locks, 1) << c.what;
+    EXPECT_EQ(file.unlocked, 0) << c.what;
+    EXPECT_EQ(file.held, 0) << c.what;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(settings.ReadSetting("BT", keys[i].first, keys[i].second), c.values[i]) << c.what;
+    }
+  }
+}
+
 // A code button's name and code: one load, one replace, both keys or neither.
 TEST(ProfileSettings, SeveralKeysGoInOneReplace) {
   MemoryFile file;

@@ -49,7 +49,8 @@ TEST(Startup, MarksEachPhaseBetweenItsStepsAndTheNext) {
     const char* next_step;  // nullptr: nothing after it
   } cases[] = {
       {StartupPhase::kSkinApplied, "attach skin 28 (5)", "read card/ling"},
-      {StartupPhase::kCodeButtonsRestored, "read BT/bt131", "tray"},
+      // The code buttons are read in one go, then set: the last caption ends the phase.
+      {StartupPhase::kCodeButtonsRestored, "caption 自定义13=自定义", "tray"},
       {StartupPhase::kTrayAdded, "tray", "shown"},
       {StartupPhase::kShown, "shown", nullptr},
   };
