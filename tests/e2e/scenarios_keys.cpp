@@ -168,10 +168,9 @@ void ScenarioPointerMoveAreas(Run& run) {
 
 const std::vector<Scenario>& KeyScenarios() {
   static const std::vector<Scenario> list = {
-      {"keys", Runs::kEachEdition, "", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
-      {"pointer", Runs::kEachEdition, "", ScenarioPointer,
-       "real pointer clicks type into the focused program"},
-      {"pointer-move-areas", Runs::kEachEdition, "", ScenarioPointerMoveAreas,
+      {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
+      {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
+      {"pointer-move-areas", ScenarioPointerMoveAreas,
        "clicks on the title bar and background keep the focus away"},
   };
   return list;

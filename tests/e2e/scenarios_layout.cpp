@@ -217,10 +217,8 @@ void ScenarioLayoutExtended(Run& run) {
 
 const std::vector<Scenario>& LayoutScenarios() {
   static const std::vector<Scenario> list = {
-      {"layout-compact", Runs::kEachEdition, "", ScenarioLayoutCompact,
-       "normal, compact and back: sizes, places, what is in reach"},
-      {"layout-extended", Runs::kEachEdition, "", ScenarioLayoutExtended,
-       "extended height kept across the compact layout"},
+      {"layout-compact", ScenarioLayoutCompact, "normal, compact and back: sizes, places, what is in reach"},
+      {"layout-extended", ScenarioLayoutExtended, "extended height kept across the compact layout"},
   };
   return list;
 }

@@ -107,8 +107,9 @@ void ScenarioReachable(Run& run) {
 
 const std::vector<Scenario>& OnTopScenarios() {
   static const std::vector<Scenario> list = {
-      {"reachable", Runs::kEachEdition, "--window-manager", ScenarioReachable,
-       "a window clicked into, even one that makes itself topmost, does not cover the keypad"},
+      {"reachable", ScenarioReachable,
+       "a window clicked into, even one that makes itself topmost, does not cover the keypad",
+       Runs::kEachEdition, "--window-manager"},
   };
   return list;
 }

@@ -294,16 +294,16 @@ void ScenarioIniDifferentialLong(Run& run) {
 
 const std::vector<Scenario>& SecurityScenarios() {
   static const std::vector<Scenario> list = {
-      {"engine-not-from-current-directory", Runs::kEachEdition, "", ScenarioEngineNotFromCurrentDirectory,
+      {"engine-not-from-current-directory", ScenarioEngineNotFromCurrentDirectory,
        "exe folder read-only, a SkinH_EL.dll in the current directory: the failure box, not that DLL"},
-      {"planted-system-dlls", Runs::kEachEdition, "", ScenarioPlantedSystemDlls,
+      {"planted-system-dlls", ScenarioPlantedSystemDlls,
        "winmm.dll and dwmapi.dll planted beside the exe are not loaded; the system's are"},
-      {"help-link", Runs::kEachEdition, "", ScenarioHelpLink,
+      {"help-link", ScenarioHelpLink,
        "the help link's handler is started by the desktop's shell, not the keypad"},
-      {"ini-differential", Runs::kOnce, "", ScenarioIniDifferential,
-       "our INI engine against GetPrivateProfileStringA/WritePrivateProfileStringA, 300 files"},
-      {"ini-differential-long", Runs::kByHand, "", ScenarioIniDifferentialLong,
-       "the same over 3000 files of another seed"},
+      {"ini-differential", ScenarioIniDifferential,
+       "our INI engine against GetPrivateProfileStringA/WritePrivateProfileStringA, 300 files", Runs::kOnce},
+      {"ini-differential-long", ScenarioIniDifferentialLong, "the same over 3000 files of another seed",
+       Runs::kByHand},
   };
   return list;
 }

@@ -449,10 +449,10 @@ void ScenarioSoakFull(Run& run) {
 
 const std::vector<Scenario>& SoakScenarios() {
   static const std::vector<Scenario> list = {
-      {"soak-short", Runs::kEachEdition, "", ScenarioSoakShort,
+      {"soak-short", ScenarioSoakShort,
        "500 clicks and 20 typings with window changes: every key event, no leak"},
-      {"soak", Runs::kByHand, "", ScenarioSoakFull,
-       "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, KEYPAD_SOAK_TYPINGS)"},
+      {"soak", ScenarioSoakFull, "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, KEYPAD_SOAK_TYPINGS)",
+       Runs::kByHand},
   };
   return list;
 }

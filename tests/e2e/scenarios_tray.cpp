@@ -108,10 +108,9 @@ void ScenarioClose(Run& run) {
 
 const std::vector<Scenario>& TrayScenarios() {
   static const std::vector<Scenario> list = {
-      {"tray", Runs::kEachEdition, "", ScenarioTray, "the tray callback hides and shows"},
-      {"taskbar-created", Runs::kEachEdition, "", ScenarioTaskbarCreated,
-       "a restarted taskbar gets the icon back"},
-      {"close", Runs::kEachEdition, "", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
+      {"tray", ScenarioTray, "the tray callback hides and shows"},
+      {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
+      {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
   };
   return list;
 }

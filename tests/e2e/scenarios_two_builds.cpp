@@ -74,7 +74,7 @@ void ScenarioTwoBuilds(Run& run) {
 
 const std::vector<Scenario>& TwoBuildScenarios() {
   static const std::vector<Scenario> list = {
-      {"two-builds", Runs::kEachEdition, "", ScenarioTwoBuilds,
+      {"two-builds", ScenarioTwoBuilds,
        "both builds in one folder share the settings and the engine file (this build first)"},
   };
   return list;
