@@ -4,17 +4,12 @@
 //
 // Scenarios live in files of their own by subject, scenarios_<area>.cpp
 // (picked up by the build). Such a file keeps its functions and helpers in an
-// anonymous namespace, lists its scenarios in a function and adds that list
-// with one line at namespace scope:
+// anonymous namespace and adds its scenarios to the table at namespace scope:
 //
-//   const std::vector<e2e::Scenario>& SkinScenarios() {
-//     static const std::vector<e2e::Scenario> list = {
-//         {"skin-first-start", ScenarioSkinFirstStart, "what it checks"},
-//         {"skin-engine", ScenarioSkinEngine, "what it checks", Runs::kOnce},
-//     };
-//     return list;
-//   }
-//   [[maybe_unused]] const bool kAdded = e2e::AddScenarios(SkinScenarios());
+//   [[maybe_unused]] const bool kAdded = AddScenarios({
+//       {"skin-first-start", ScenarioSkinFirstStart, "what it checks"},
+//       {"skin-engine", ScenarioSkinEngine, "what it checks", Runs::kOnce},
+//   });
 //
 // These tables are the one list of scenarios: tests/e2e/scenarios.cmake reads
 // them to register the ctest tests (an entry's name, how it runs and the

@@ -105,16 +105,11 @@ void ScenarioReachable(Run& run) {
   ExpectClosesCleanly(run);
 }
 
-const std::vector<Scenario>& OnTopScenarios() {
-  static const std::vector<Scenario> list = {
-      {"reachable", ScenarioReachable,
-       "a window clicked into, even one that makes itself topmost, does not cover the keypad",
-       Runs::kEachEdition, "--window-manager"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(OnTopScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"reachable", ScenarioReachable,
+     "a window clicked into, even one that makes itself topmost, does not cover the keypad",
+     Runs::kEachEdition, "--window-manager"},
+});
 
 }  // namespace
 }  // namespace e2e
