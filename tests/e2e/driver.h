@@ -4,21 +4,16 @@
 //
 // Scenarios live in files of their own by subject, scenarios_<area>.cpp
 // (picked up by the build). Such a file keeps its functions and helpers in an
-// anonymous namespace, lists its scenarios in a function and adds that list
-// with one line at namespace scope:
+// anonymous namespace and adds its scenarios to the table at namespace scope:
 //
-//   const std::vector<e2e::Scenario>& SkinScenarios() {
-//     static const std::vector<e2e::Scenario> list = {
-//         {"skin-first-start", Runs::kEachEdition, "", ScenarioSkinFirstStart,
-//          "what it checks"},
-//     };
-//     return list;
-//   }
-//   [[maybe_unused]] const bool kAdded = e2e::AddScenarios(SkinScenarios());
+//   [[maybe_unused]] const bool kAdded = AddScenarios({
+//       {"skin-first-start", ScenarioSkinFirstStart, "what it checks"},
+//       {"skin-engine", ScenarioSkinEngine, "what it checks", Runs::kOnce},
+//   });
 //
 // These tables are the one list of scenarios: tests/e2e/scenarios.cmake reads
-// them to register the ctest tests, so an entry's first line must hold its
-// name, how it runs and the runner's options, as above.
+// them to register the ctest tests (an entry's name, how it runs and the
+// runner's options, which begin with "--"), so write each entry as above.
 //
 // These files are compiled as UTF-8: the control names they spell out
 // (run.Control("按钮9")) are converted to the tables' GBK.
@@ -95,10 +90,10 @@ enum class Runs { kEachEdition, kOnce, kByHand };
 
 struct Scenario {
   const char* name;
-  Runs runs;
-  const char* options;  // tests/e2e/run-scenario's options it needs, such as "--no-audio"
   void (*run)(Run&);
   const char* about;
+  Runs runs = Runs::kEachEdition;
+  const char* options = "";  // tests/e2e/run-scenario's options it needs, such as "--no-audio"
 };
 
 // Adds a file's scenarios to the table main() chooses from; returns true so

@@ -13,23 +13,33 @@ set(E2E_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run-scenario)
 set(E2E_ENV "KEYPAD_BUILD_DIR=${KEYPAD_BUILD_DIR}")
 
 # The driver's tables of scenarios (scenarios_*.cpp, see driver.h) are the one
-# list: each entry's first line holds its name, how it runs and the runner's
-# options, {"name", Runs::kEachEdition, "--option", ...}. Collected here as
+# list: {"name", ScenarioFunction, "about"[, Runs::k..., "--options"]}, each
+# run for every edition unless its entry says otherwise. Collected here as
 # name|how|options, in the files' order.
 file(GLOB E2E_SCENARIO_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scenarios_*.cpp)
-set(E2E_ENTRY "\\{\"([a-z0-9-]+)\", Runs::k([A-Za-z]+), \"([^\"]*)\"")
 set(E2E_SCENARIOS)
 foreach(file ${E2E_SCENARIO_FILES})
   # A changed table changes the tests.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
   file(READ ${file} text)
-  string(REGEX MATCHALL "${E2E_ENTRY}" entries "${text}")
+  # One line, and no list separators inside an entry.
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "\n" " " text "${text}")
+  string(REGEX MATCHALL "{\"[a-z0-9-]+\", +Scenario[A-Za-z0-9]*,[^}]*}" entries "${text}")
   if(NOT entries AND text MATCHES "AddScenarios\\(")
-    message(FATAL_ERROR "${file} adds scenarios, but no entry reads {\"name\", Runs::k..., \"options\", ...}")
+    message(FATAL_ERROR "${file} adds scenarios, but no entry reads {\"name\", ScenarioFunction, ...}")
   endif()
   foreach(entry ${entries})
-    string(REGEX REPLACE "${E2E_ENTRY}" "\\1|\\2|\\3" entry "${entry}")
-    list(APPEND E2E_SCENARIOS "${entry}")
+    string(REGEX REPLACE "^{\"([a-z0-9-]+)\".*" "\\1" name "${entry}")
+    set(how EachEdition)
+    if(entry MATCHES "Runs::k([A-Za-z]+)")
+      set(how ${CMAKE_MATCH_1})
+    endif()
+    set(options "")
+    if(entry MATCHES "\"(--[^\"]*)\"")
+      set(options ${CMAKE_MATCH_1})
+    endif()
+    list(APPEND E2E_SCENARIOS "${name}|${how}|${options}")
   endforeach()
 endforeach()
 

@@ -551,26 +551,16 @@ void ScenarioCodeNonDigit(Run& run) {
   recorder.Stop();
 }
 
-const std::vector<Scenario>& CodeButtonScenarios() {
-  static const std::vector<Scenario> list = {
-      {"code-editor", Runs::kEachEdition, "", ScenarioCodeEditor,
-       "自定义1 set up with real keys in the editor, stored and restored"},
-      {"code-editor-cancel", Runs::kEachEdition, "", ScenarioCodeEditorCancel,
-       "取消, Esc and the close box change nothing"},
-      {"code-editor-empty-name", Runs::kEachEdition, "", ScenarioCodeEditorEmptyName,
-       "an empty name: the code as caption, empty after a restart"},
-      {"code-editor-slot-11", Runs::kEachEdition, "", ScenarioCodeEditorSlot11,
-       "自定义11 writes bt110 and bt111, bt11 stays"},
-      {"code-typing", Runs::kEachEdition, "", ScenarioCodeTyping,
-       "a code typed into the target 60 ms apart, clicks in between"},
-      {"code-empty", Runs::kEachEdition, "", ScenarioCodeEmpty, "no code: the 提示 box and no key"},
-      {"code-non-digit", Runs::kEachEdition, "", ScenarioCodeNonDigit,
-       "a letter: the 错误 box and key 0 in its place"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(CodeButtonScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"code-editor", ScenarioCodeEditor, "自定义1 set up with real keys in the editor, stored and restored"},
+    {"code-editor-cancel", ScenarioCodeEditorCancel, "取消, Esc and the close box change nothing"},
+    {"code-editor-empty-name", ScenarioCodeEditorEmptyName,
+     "an empty name: the code as caption, empty after a restart"},
+    {"code-editor-slot-11", ScenarioCodeEditorSlot11, "自定义11 writes bt110 and bt111, bt11 stays"},
+    {"code-typing", ScenarioCodeTyping, "a code typed into the target 60 ms apart, clicks in between"},
+    {"code-empty", ScenarioCodeEmpty, "no code: the 提示 box and no key"},
+    {"code-non-digit", ScenarioCodeNonDigit, "a letter: the 错误 box and key 0 in its place"},
+});
 
 }  // namespace
 }  // namespace e2e

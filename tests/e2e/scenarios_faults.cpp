@@ -314,23 +314,18 @@ void ScenarioCloseWhileTyping(Run& run) {
   recorder.Stop();
 }
 
-const std::vector<Scenario>& FaultScenarios() {
-  static const std::vector<Scenario> list = {
-      {"no-audio-device", Runs::kEachEdition, "--no-audio", ScenarioNoAudioDevice,
-       "no audio device at all: keys go out, nothing hangs"},
-      {"read-only-folder", Runs::kEachEdition, "--read-only-folder", ScenarioReadOnlyFolder,
-       "a read-only folder without the engine: the failure box, exit -1, nothing written"},
-      {"taskbar-hidden", Runs::kEachEdition, "", ScenarioTaskbarHidden,
-       "a taskbar restarted while the keypad is hidden: the icon comes back and shows it"},
-      {"start-race", Runs::kEachEdition, "", ScenarioStartRace,
-       "two copies of each build started at once in an empty folder: all run, one engine file"},
-      {"close-while-typing", Runs::kEachEdition, "", ScenarioCloseWhileTyping,
-       "closed during a typing: exit code 0, no key left down"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(FaultScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"no-audio-device", ScenarioNoAudioDevice, "no audio device at all: keys go out, nothing hangs",
+     Runs::kEachEdition, "--no-audio"},
+    {"read-only-folder", ScenarioReadOnlyFolder,
+     "a read-only folder without the engine: the failure box, exit -1, nothing written", Runs::kEachEdition,
+     "--read-only-folder"},
+    {"taskbar-hidden", ScenarioTaskbarHidden,
+     "a taskbar restarted while the keypad is hidden: the icon comes back and shows it"},
+    {"start-race", ScenarioStartRace,
+     "two copies of each build started at once in an empty folder: all run, one engine file"},
+    {"close-while-typing", ScenarioCloseWhileTyping, "closed during a typing: exit code 0, no key left down"},
+});
 
 }  // namespace
 }  // namespace e2e

@@ -166,18 +166,12 @@ void ScenarioPointerMoveAreas(Run& run) {
            "the target is still the foreground window after the drag");
 }
 
-const std::vector<Scenario>& KeyScenarios() {
-  static const std::vector<Scenario> list = {
-      {"keys", Runs::kEachEdition, "", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
-      {"pointer", Runs::kEachEdition, "", ScenarioPointer,
-       "real pointer clicks type into the focused program"},
-      {"pointer-move-areas", Runs::kEachEdition, "", ScenarioPointerMoveAreas,
-       "clicks on the title bar and background keep the focus away"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(KeyScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
+    {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
+    {"pointer-move-areas", ScenarioPointerMoveAreas,
+     "clicks on the title bar and background keep the focus away"},
+});
 
 }  // namespace
 }  // namespace e2e

@@ -215,17 +215,10 @@ void ScenarioLayoutExtended(Run& run) {
   recorder.Stop();
 }
 
-const std::vector<Scenario>& LayoutScenarios() {
-  static const std::vector<Scenario> list = {
-      {"layout-compact", Runs::kEachEdition, "", ScenarioLayoutCompact,
-       "normal, compact and back: sizes, places, what is in reach"},
-      {"layout-extended", Runs::kEachEdition, "", ScenarioLayoutExtended,
-       "extended height kept across the compact layout"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(LayoutScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"layout-compact", ScenarioLayoutCompact, "normal, compact and back: sizes, places, what is in reach"},
+    {"layout-extended", ScenarioLayoutExtended, "extended height kept across the compact layout"},
+});
 
 }  // namespace
 }  // namespace e2e

@@ -105,15 +105,11 @@ void ScenarioReachable(Run& run) {
   ExpectClosesCleanly(run);
 }
 
-const std::vector<Scenario>& OnTopScenarios() {
-  static const std::vector<Scenario> list = {
-      {"reachable", Runs::kEachEdition, "--window-manager", ScenarioReachable,
-       "a window clicked into, even one that makes itself topmost, does not cover the keypad"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(OnTopScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"reachable", ScenarioReachable,
+     "a window clicked into, even one that makes itself topmost, does not cover the keypad",
+     Runs::kEachEdition, "--window-manager"},
+});
 
 }  // namespace
 }  // namespace e2e

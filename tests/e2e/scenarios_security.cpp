@@ -292,23 +292,18 @@ void ScenarioIniDifferentialLong(Run& run) {
   RunIniDiff(run, L"1 3000");
 }
 
-const std::vector<Scenario>& SecurityScenarios() {
-  static const std::vector<Scenario> list = {
-      {"engine-not-from-current-directory", Runs::kEachEdition, "", ScenarioEngineNotFromCurrentDirectory,
-       "exe folder read-only, a SkinH_EL.dll in the current directory: the failure box, not that DLL"},
-      {"planted-system-dlls", Runs::kEachEdition, "", ScenarioPlantedSystemDlls,
-       "winmm.dll and dwmapi.dll planted beside the exe are not loaded; the system's are"},
-      {"help-link", Runs::kEachEdition, "", ScenarioHelpLink,
-       "the help link's handler is started by the desktop's shell, not the keypad"},
-      {"ini-differential", Runs::kOnce, "", ScenarioIniDifferential,
-       "our INI engine against GetPrivateProfileStringA/WritePrivateProfileStringA, 300 files"},
-      {"ini-differential-long", Runs::kByHand, "", ScenarioIniDifferentialLong,
-       "the same over 3000 files of another seed"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(SecurityScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"engine-not-from-current-directory", ScenarioEngineNotFromCurrentDirectory,
+     "exe folder read-only, a SkinH_EL.dll in the current directory: the failure box, not that DLL"},
+    {"planted-system-dlls", ScenarioPlantedSystemDlls,
+     "winmm.dll and dwmapi.dll planted beside the exe are not loaded; the system's are"},
+    {"help-link", ScenarioHelpLink,
+     "the help link's handler is started by the desktop's shell, not the keypad"},
+    {"ini-differential", ScenarioIniDifferential,
+     "our INI engine against GetPrivateProfileStringA/WritePrivateProfileStringA, 300 files", Runs::kOnce},
+    {"ini-differential-long", ScenarioIniDifferentialLong, "the same over 3000 files of another seed",
+     Runs::kByHand},
+});
 
 }  // namespace
 }  // namespace e2e

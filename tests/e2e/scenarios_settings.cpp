@@ -370,23 +370,15 @@ void ScenarioSettingsReadOnly(Run& run) {
   recorder.Stop();
 }
 
-const std::vector<Scenario>& SettingsScenarios() {
-  static const std::vector<Scenario> list = {
-      {"settings-first-start", Runs::kEachEdition, "", ScenarioSettingsFirstStart,
-       "SN.ini made at the first start, the switch stored"},
-      {"settings-deleted", Runs::kEachEdition, "", ScenarioSettingsDeleted,
-       "SN.ini deleted while running is written anew"},
-      {"settings-read-only", Runs::kEachEdition, "", ScenarioSettingsReadOnly,
-       "a read-only SN.ini stays as it is"},
-      {"settings-two-writers", Runs::kEachEdition, "", ScenarioSettingsTwoWriters,
-       "the keypad and two more writers of SN.ini at once lose no write; a reader always finds it"},
-      {"settings-locked", Runs::kEachEdition, "", ScenarioSettingsLocked,
-       "SN.ini held by another program: a tray notice, once, the focus stays; then saved again"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(SettingsScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"settings-first-start", ScenarioSettingsFirstStart, "SN.ini made at the first start, the switch stored"},
+    {"settings-deleted", ScenarioSettingsDeleted, "SN.ini deleted while running is written anew"},
+    {"settings-read-only", ScenarioSettingsReadOnly, "a read-only SN.ini stays as it is"},
+    {"settings-two-writers", ScenarioSettingsTwoWriters,
+     "the keypad and two more writers of SN.ini at once lose no write; a reader always finds it"},
+    {"settings-locked", ScenarioSettingsLocked,
+     "SN.ini held by another program: a tray notice, once, the focus stays; then saved again"},
+});
 
 }  // namespace
 }  // namespace e2e

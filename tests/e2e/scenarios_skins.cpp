@@ -569,28 +569,21 @@ void ScenarioSkinEngineClassic(Run& run) {
   RunSkinDemo(run, true);
 }
 
-const std::vector<Scenario>& SkinScenarios() {
-  static const std::vector<Scenario> list = {
-      {"skin-first-start", Runs::kEachEdition, "", ScenarioSkinFirstStart,
-       "SkinH_EL.dll written hidden at the first start, another one left untouched"},
-      {"skin-engine-missing", Runs::kEachEdition, "", ScenarioSkinEngineMissing,
-       "a folder or a non-library named SkinH_EL.dll: the failure box, exit code -1"},
-      {"skin-stored-numbers", Runs::kEachEdition, "", ScenarioSkinStoredNumbers,
-       "pifu of 3, letters, 40 and -5, and the arrows from them"},
-      {"skin-arrows", Runs::kEachEdition, "", ScenarioSkinArrows,
-       "the arrows round the ring: one key written per click, no sound"},
-      {"skin-looks", Runs::kEachEdition, "", ScenarioSkinLooks,
-       "skins restyle the keypad and the button editor; screenshots"},
-      {"skin-changes", Runs::kEachEdition, "", ScenarioSkinChanges,
-       "GDI objects flat over many changes; pointer clicks keep the focus"},
-      {"skin-engine", Runs::kOnce, "", ScenarioSkinEngine, "the engine alone (skin_demo), common controls 6"},
-      {"skin-engine-classic", Runs::kOnce, "", ScenarioSkinEngineClassic,
-       "the engine alone (skin_demo), classic controls"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(SkinScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"skin-first-start", ScenarioSkinFirstStart,
+     "SkinH_EL.dll written hidden at the first start, another one left untouched"},
+    {"skin-engine-missing", ScenarioSkinEngineMissing,
+     "a folder or a non-library named SkinH_EL.dll: the failure box, exit code -1"},
+    {"skin-stored-numbers", ScenarioSkinStoredNumbers,
+     "pifu of 3, letters, 40 and -5, and the arrows from them"},
+    {"skin-arrows", ScenarioSkinArrows, "the arrows round the ring: one key written per click, no sound"},
+    {"skin-looks", ScenarioSkinLooks, "skins restyle the keypad and the button editor; screenshots"},
+    {"skin-changes", ScenarioSkinChanges,
+     "GDI objects flat over many changes; pointer clicks keep the focus"},
+    {"skin-engine", ScenarioSkinEngine, "the engine alone (skin_demo), common controls 6", Runs::kOnce},
+    {"skin-engine-classic", ScenarioSkinEngineClassic, "the engine alone (skin_demo), classic controls",
+     Runs::kOnce},
+});
 
 }  // namespace
 }  // namespace e2e

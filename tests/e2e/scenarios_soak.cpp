@@ -447,17 +447,12 @@ void ScenarioSoakFull(Run& run) {
       run, {FromEnvironment(L"KEYPAD_SOAK_CLICKS", 10000), FromEnvironment(L"KEYPAD_SOAK_TYPINGS", 1000)});
 }
 
-const std::vector<Scenario>& SoakScenarios() {
-  static const std::vector<Scenario> list = {
-      {"soak-short", Runs::kEachEdition, "", ScenarioSoakShort,
-       "500 clicks and 20 typings with window changes: every key event, no leak"},
-      {"soak", Runs::kByHand, "", ScenarioSoakFull,
-       "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, KEYPAD_SOAK_TYPINGS)"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(SoakScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"soak-short", ScenarioSoakShort,
+     "500 clicks and 20 typings with window changes: every key event, no leak"},
+    {"soak", ScenarioSoakFull, "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, KEYPAD_SOAK_TYPINGS)",
+     Runs::kByHand},
+});
 
 }  // namespace
 }  // namespace e2e

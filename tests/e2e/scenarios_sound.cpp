@@ -304,20 +304,14 @@ void ScenarioSoundOff(Run& run) {
   recorder.Stop();
 }
 
-const std::vector<Scenario>& SoundScenarios() {
-  static const std::vector<Scenario> list = {
-      {"sound", Runs::kEachEdition, "", ScenarioSound,
-       "fixed keys play overlapping clicks, the switch silences them"},
-      {"sound-off", Runs::kEachEdition, "", ScenarioSoundOff, "SN.ini with the sound off: no audio at all"},
-      {"clicks-null-device", Runs::kEachEdition, "", ScenarioClicksNullDevice,
-       "1,000 clicks with the sound on under ALSA's null device: few playings, flat threads and memory"},
-      {"clicks-stalled-device", Runs::kEachEdition, "", ScenarioClicksStalledDevice,
-       "1,000 clicks with the sound on a device that never finishes: the same, stuck playings capped"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(SoundScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"sound", ScenarioSound, "fixed keys play overlapping clicks, the switch silences them"},
+    {"sound-off", ScenarioSoundOff, "SN.ini with the sound off: no audio at all"},
+    {"clicks-null-device", ScenarioClicksNullDevice,
+     "1,000 clicks with the sound on under ALSA's null device: few playings, flat threads and memory"},
+    {"clicks-stalled-device", ScenarioClicksStalledDevice,
+     "1,000 clicks with the sound on a device that never finishes: the same, stuck playings capped"},
+});
 
 }  // namespace
 }  // namespace e2e

@@ -106,17 +106,11 @@ void ScenarioClose(Run& run) {
            Quoted(FileBytes(kSettings)));
 }
 
-const std::vector<Scenario>& TrayScenarios() {
-  static const std::vector<Scenario> list = {
-      {"tray", Runs::kEachEdition, "", ScenarioTray, "the tray callback hides and shows"},
-      {"taskbar-created", Runs::kEachEdition, "", ScenarioTaskbarCreated,
-       "a restarted taskbar gets the icon back"},
-      {"close", Runs::kEachEdition, "", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(TrayScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"tray", ScenarioTray, "the tray callback hides and shows"},
+    {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
+    {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
+});
 
 }  // namespace
 }  // namespace e2e

@@ -72,15 +72,10 @@ void ScenarioTwoBuilds(Run& run) {
            std::to_string(second.checks.failures()) + " failed");
 }
 
-const std::vector<Scenario>& TwoBuildScenarios() {
-  static const std::vector<Scenario> list = {
-      {"two-builds", Runs::kEachEdition, "", ScenarioTwoBuilds,
-       "both builds in one folder share the settings and the engine file (this build first)"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(TwoBuildScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"two-builds", ScenarioTwoBuilds,
+     "both builds in one folder share the settings and the engine file (this build first)"},
+});
 
 }  // namespace
 }  // namespace e2e

@@ -210,20 +210,14 @@ void ScenarioScreenshot(Run& run) {
   c.Note(reply);
 }
 
-const std::vector<Scenario>& WindowScenarios() {
-  static const std::vector<Scenario> list = {
-      {"window", Runs::kEachEdition, "", ScenarioWindow, "caption, place, styles and every control"},
-      {"window-800x600", Runs::kEachEdition, "--desktop 800x600", ScenarioWindow,
-       "the same on an 800 x 600 screen"},
-      {"window-en-us", Runs::kEachEdition, "--locale en_US.UTF-8", ScenarioWindow,
-       "the same under a Western code page (1252)"},
-      {"screenshot", Runs::kEachEdition, "", ScenarioScreenshot,
-       "a picture of the keypad for people to look at"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(WindowScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"window", ScenarioWindow, "caption, place, styles and every control"},
+    {"window-800x600", ScenarioWindow, "the same on an 800 x 600 screen", Runs::kEachEdition,
+     "--desktop 800x600"},
+    {"window-en-us", ScenarioWindow, "the same under a Western code page (1252)", Runs::kEachEdition,
+     "--locale en_US.UTF-8"},
+    {"screenshot", ScenarioScreenshot, "a picture of the keypad for people to look at"},
+});
 
 }  // namespace
 }  // namespace e2e
