@@ -83,15 +83,9 @@ void ScenarioGuidePictures(Run& run) {
   c.Expect(probe::WaitUntil([&] { return !IsWindow(editor); }, 3000), "the editor closes");
 }
 
-const std::vector<Scenario>& GuideScenarios() {
-  static const std::vector<Scenario> list = {
-      {"guide-pictures", Runs::kEachEdition, "", ScenarioGuidePictures,
-       "the user guide's pictures: three arrangements and the editor"},
-  };
-  return list;
-}
-
-[[maybe_unused]] const bool kAdded = AddScenarios(GuideScenarios());
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"guide-pictures", ScenarioGuidePictures, "the user guide's pictures: three arrangements and the editor"},
+});
 
 }  // namespace
 }  // namespace e2e
