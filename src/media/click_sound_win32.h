@@ -3,10 +3,10 @@
 // clicks overlap instead of cutting each other short (PlaySound cannot do that).
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
-
-#include <windows.h>
 
 #include "media/click_device.h"
 
