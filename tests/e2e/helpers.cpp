@@ -39,6 +39,10 @@ std::string Name(const ControlSpec& control) {
   return Utf8(FromGbk(control.name));
 }
 
+std::string DpiSuffix(const Run& run) {
+  return run.edition.dpi == 96 ? std::string() : "-" + std::to_string(run.edition.dpi) + "dpi";
+}
+
 std::string RectText(const RECT& r) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "(%ld, %ld) %ld x %ld", r.left, r.top, r.right - r.left,

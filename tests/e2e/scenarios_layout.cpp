@@ -81,6 +81,21 @@ void ExpectNormalPlaces(Run& run, const std::string& when) {
   run.checks.Expect(wrong.empty(), when + ": every control is shown at its table place", List(wrong));
 }
 
+// At the extended height every control lies inside the client area, at any
+// scale: the frame the system draws around it leaves room for them all.
+void ExpectAllInsideClientArea(Run& run, const std::string& when) {
+  RECT client{};
+  GetClientRect(run.main, &client);
+  std::vector<std::string> outside;
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    RECT seen = probe::ClientRectInParent(run.Control(i)), both{};
+    UnionRect(&both, &client, &seen);
+    if (!EqualRect(&both, &client)) outside.push_back(Name(run.edition.controls[i]) + " " + RectText(seen));
+  }
+  run.checks.Expect(outside.empty(), when + ": every control inside the client area " + RectText(client),
+                    List(outside));
+}
+
 // The compact arrangement: its size, its grid, and what lies within reach.
 void ExpectCompact(Run& run, POINT corner, const std::string& when) {
   auto& c = run.checks;
@@ -131,9 +146,9 @@ void Screenshot(Run& run, const char* arrangement) {
   probe::Settle(run.main);
   Sleep(300);  // let the last paint reach the screen
   RECT r = probe::WindowRect(run.main);
-  const std::string request = "screenshot " + std::string(run.edition.id) + "-layout-" + arrangement + " " +
-                              std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                              std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+  const std::string request = "screenshot " + std::string(run.edition.id) + "-layout-" + arrangement +
+                              DpiSuffix(run) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
+                              " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
   std::string reply = probe::AskHost(request);
   run.checks.Expect(reply.rfind("ok", 0) == 0,
                     std::string("a screenshot of the ") + arrangement + " arrangement", reply);
@@ -197,6 +212,7 @@ void ScenarioLayoutExtended(Run& run) {
   ExpectWindow(run, corner, e.width, e.extended_height, "extended");
   ExpectCaption(run, "扩展功能按钮", "扩展▲", "extended");
   ExpectNormalPlaces(run, "extended");
+  ExpectAllInsideClientArea(run, "extended");
   Screenshot(run, "extended");
 
   Click(run.Control("按钮24"));
@@ -218,6 +234,10 @@ void ScenarioLayoutExtended(Run& run) {
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"layout-compact", ScenarioLayoutCompact, "normal, compact and back: sizes, places, what is in reach"},
     {"layout-extended", ScenarioLayoutExtended, "extended height kept across the compact layout"},
+    {"layout-compact-144dpi", ScenarioLayoutCompact, "the same at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
+    {"layout-extended-144dpi", ScenarioLayoutExtended, "the same at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
 });
 
 }  // namespace

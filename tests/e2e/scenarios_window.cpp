@@ -135,6 +135,11 @@ void ScenarioWindow(Run& run) {
   c.Expect(cx == run.desktop_width && cy == run.desktop_height,
            "the screen is " + std::to_string(run.desktop_width) + " x " + std::to_string(run.desktop_height),
            std::to_string(cx) + " x " + std::to_string(cy));
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  c.Expect(dpi == run.edition.dpi, "the display is at " + std::to_string(run.edition.dpi) + " DPI",
+           std::to_string(dpi));
   if (!StartKeypad(run)) return;
   HWND main = run.main;
 
@@ -203,8 +208,8 @@ void ScenarioScreenshot(Run& run) {
   Sleep(300);  // let the last paint reach the screen
   RECT r = probe::WindowRect(run.main);
   char request[160];
-  std::snprintf(request, sizeof request, "screenshot %s-keypad %ld %ld %ld %ld", run.edition.id, r.left,
-                r.top, r.right - r.left, r.bottom - r.top);
+  std::snprintf(request, sizeof request, "screenshot %s-keypad%s %ld %ld %ld %ld", run.edition.id,
+                DpiSuffix(run).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top);
   std::string reply = probe::AskHost(request);
   c.Expect(reply.rfind("ok", 0) == 0, "a screenshot of the keypad is saved", reply);
   c.Note(reply);
@@ -217,6 +222,11 @@ void ScenarioScreenshot(Run& run) {
     {"window-en-us", ScenarioWindow, "the same under a Western code page (1252)", Runs::kEachEdition,
      "--locale en_US.UTF-8"},
     {"screenshot", ScenarioScreenshot, "a picture of the keypad for people to look at"},
+    // 150 % display scale, on a screen big enough for the keypad's design size.
+    {"window-144dpi", ScenarioWindow, "the same at 144 DPI: every size, place and font scaled",
+     Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
+    {"screenshot-144dpi", ScenarioScreenshot, "a picture of the keypad at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
 });
 
 }  // namespace

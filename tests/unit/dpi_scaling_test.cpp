@@ -30,6 +30,16 @@ TEST(ScaleToDpi, RoundsToNearestWithHalvesAwayFromZeroLikeMulDiv) {
   }
 }
 
+TEST(ScaleBetweenDpis, TheSameRuleFromAnyScale) {
+  EXPECT_EQ(ScaleBetweenDpis(-18, 144, 96), -12);  // a system font made at 144, wanted at 96
+  EXPECT_EQ(ScaleBetweenDpis(-11, 96, 144), ScaleToDpi(-11, 144));
+  EXPECT_EQ(ScaleBetweenDpis(24, 144, 120), 20);
+  EXPECT_EQ(ScaleBetweenDpis(5, 120, 144), 6);  // exactly 6
+  EXPECT_EQ(ScaleBetweenDpis(7, 168, 96), 4);   // exactly 4
+  EXPECT_EQ(ScaleBetweenDpis(5, 192, 96), 3);   // 2.5 away from zero
+  EXPECT_EQ(ScaleBetweenDpis(-5, 192, 96), -3);
+}
+
 // Every pixel value an edition holds, in one fixed order: a value that the
 // scaling forgets or scales twice shows up here.
 std::vector<int> PixelValues(const Edition& e) {
