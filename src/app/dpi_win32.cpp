@@ -1,7 +1,7 @@
 #include "app/dpi_win32.h"
 
 #include "app/bind_by_name_win32.h"
-#include "editions/dpi_scaling.h"
+#include "editions/dpi_rule.h"
 
 namespace keypad {
 
@@ -52,6 +52,14 @@ int SystemMetricForDpi(int index, int dpi) {
   static const auto get_metric = SystemFunction<GetSystemMetricsForDpiFn>("user32", "GetSystemMetricsForDpi");
   if (get_metric) return get_metric(index, static_cast<UINT>(dpi));
   return ScaleBetweenDpis(GetSystemMetrics(index), SystemDpi(), dpi);
+}
+
+HFONT CreateGuiFontForDpi(int dpi) {
+  LOGFONTW lf = {};
+  if (dpi == SystemDpi() || !GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf)) return nullptr;
+  lf.lfHeight = ScaleBetweenDpis(lf.lfHeight, SystemDpi(), dpi);
+  lf.lfWidth = 0;
+  return CreateFontIndirectW(&lf);
 }
 
 }  // namespace keypad

@@ -18,5 +18,9 @@ int WindowDpi(HWND window);
 int SystemDpi();
 // A system metric (SM_CXICON, SM_CXSMICON ...) at `dpi`.
 int SystemMetricForDpi(int index, int dpi);
+// The system's GUI font (DEFAULT_GUI_FONT) as it is at `dpi`: null where the
+// stock object itself serves (the system made it for that DPI), else a new
+// font of the same description with the height scaled, for the caller to delete.
+HFONT CreateGuiFontForDpi(int dpi);
 
 }  // namespace keypad

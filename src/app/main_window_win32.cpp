@@ -46,16 +46,10 @@ HICON LoadAppIcon(HINSTANCE instance, int size) {
 }
 
 // A font of the control's own, or null where the stock GUI font serves as it
-// is: the system made it for its own DPI, so at any other it is remade from
-// its description with the height scaled (face, weight and the rest kept).
+// is (at any DPI but the system's own it is remade at the right height).
 HFONT MakeFont(const FontSpec& spec, int dpi) {
+  if (spec.stock) return CreateGuiFontForDpi(dpi);
   LOGFONTW lf = {};
-  if (spec.stock) {
-    if (dpi == SystemDpi() || !GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf)) return nullptr;
-    lf.lfHeight = ScaleBetweenDpis(lf.lfHeight, SystemDpi(), dpi);
-    lf.lfWidth = 0;
-    return CreateFontIndirectW(&lf);
-  }
   lf.lfHeight = spec.height;
   lf.lfWeight = spec.weight;
   lf.lfCharSet = DEFAULT_CHARSET;

@@ -1,21 +1,6 @@
 #include "editions/dpi_scaling.h"
 
-#include <cstdint>
-
 namespace keypad {
-
-int ScaleBetweenDpis(int value, int from_dpi, int to_dpi) {
-  if (from_dpi <= 0) return value;
-  const std::int64_t product = static_cast<std::int64_t>(value) * to_dpi;
-  const std::int64_t half = from_dpi / 2;
-  // Integer division truncates toward zero, so adding half of the divisor
-  // away from zero rounds halves away from zero, as MulDiv does.
-  return static_cast<int>((product >= 0 ? product + half : product - half) / from_dpi);
-}
-
-int ScaleToDpi(int value, int dpi) {
-  return ScaleBetweenDpis(value, kBaseDpi, dpi);
-}
 
 Edition ScaleEdition(const Edition& base, int dpi) {
   const auto s = [dpi](int value) { return ScaleToDpi(value, dpi); };

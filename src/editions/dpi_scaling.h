@@ -4,19 +4,10 @@
 // and only here, so nothing is scaled twice and nothing stays at 96.
 #pragma once
 
+#include "editions/dpi_rule.h"
 #include "editions/edition.h"
 
 namespace keypad {
-
-constexpr int kBaseDpi = 96;
-
-// value * dpi / 96, rounded to the nearest pixel with halves away from zero:
-// what MulDiv(value, dpi, 96) gives, the rule Windows itself scales by. The
-// one rounding rule of the program; font heights (negative) follow it too.
-int ScaleToDpi(int value, int dpi);
-// The same rule from any scale to any other: for values the system gives at
-// its own DPI (the stock GUI font, the system metrics of Windows 7).
-int ScaleBetweenDpis(int value, int from_dpi, int to_dpi);
 
 // The edition with every size, place and font height at `dpi`. Rectangles are
 // scaled by their edges (left, top, right, bottom), so controls that touch at
