@@ -141,6 +141,12 @@ void WriteReport(HWND window) {
   auto* report = static_cast<probe_hook::Report*>(
       MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(probe_hook::Report)));
   if (report) {
+    if (report->change_dpi > 0) {
+      RECT suggested = report->suggested;
+      constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+      SendMessageW(window, kDpiChanged, MAKEWPARAM(report->change_dpi, report->change_dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    }
     report->count = 0;
     report->ex_style = GetWindowLongW(window, GWL_EXSTYLE);
     report->gdi_objects = gdi_objects::Count();

@@ -26,6 +26,11 @@ struct ControlFont {
 };
 
 struct Report {
+  // Asked of the hook before it reports: when not 0, the keypad is first sent
+  // WM_DPICHANGED for this DPI with `suggested` (a move to a display of
+  // another scale, which a test cannot make under Wine otherwise).
+  int change_dpi;
+  RECT suggested;
   int done;
   LONG ex_style;    // of the window the message went to, as its own process sees it
   int gdi_objects;  // GDI objects the process holds; -1 if they cannot be counted
