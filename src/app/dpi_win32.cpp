@@ -31,21 +31,28 @@ int SystemDpi() {
   return dpi;
 }
 
-int PrimaryMonitorDpi() {
+namespace {
+
+// Windows 8.1 and later; else the system DPI (Windows 7 knows no other).
+int MonitorDpi(HMONITOR monitor) {
   static const auto get_dpi = SystemFunction<GetDpiForMonitorFn>("shcore", "GetDpiForMonitor");
   UINT x = 0, y = 0;
-  if (get_dpi &&
-      get_dpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), kEffectiveDpi, &x, &y) == S_OK &&
-      y > 0) {
+  if (get_dpi && monitor && get_dpi(monitor, kEffectiveDpi, &x, &y) == S_OK && y > 0)
     return static_cast<int>(y);
-  }
   return SystemDpi();
 }
 
+}  // namespace
+
+int PrimaryMonitorDpi() {
+  return MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
 int WindowDpi(HWND window) {
+  // Windows 10 (1607) and later know each window's own; before, the monitor's.
   static const auto get_dpi = SystemFunction<GetDpiForWindowFn>("user32", "GetDpiForWindow");
   const UINT dpi = get_dpi ? get_dpi(window) : 0;
-  return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
+  return dpi > 0 ? static_cast<int>(dpi) : MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
 int SystemMetricForDpi(int index, int dpi) {
