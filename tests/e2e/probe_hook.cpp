@@ -135,6 +135,18 @@ void ReadCounts(probe_hook::Report* report) {
   }
 }
 
+int IconWidth(HWND window, WPARAM which) {
+  HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  const HBITMAP picture = info.hbmColor ? info.hbmColor : info.hbmMask;
+  const int width = GetObjectW(picture, sizeof bitmap, &bitmap) ? bitmap.bmWidth : 0;
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return width;
+}
+
 void WriteReport(HWND window) {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kMappingName);
   if (!mapping) return;
@@ -151,6 +163,8 @@ void WriteReport(HWND window) {
     report->ex_style = GetWindowLongW(window, GWL_EXSTYLE);
     report->gdi_objects = gdi_objects::Count();
     report->system_icon = SystemIconOf(window);
+    report->big_icon = IconWidth(window, ICON_BIG);
+    report->small_icon = IconWidth(window, ICON_SMALL);
     ReadCounts(report);
     Collect collect{report};
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&collect));

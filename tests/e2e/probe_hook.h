@@ -35,6 +35,8 @@ struct Report {
   LONG ex_style;    // of the window the message went to, as its own process sees it
   int gdi_objects;  // GDI objects the process holds; -1 if they cannot be counted
   int system_icon;  // the icon a message box shows (its SS_ICON child): a SystemIcon
+  // The width in pixels of the window's own big and small icons (WM_GETICON); 0 if none.
+  int big_icon, small_icon;
   // What a leak would make grow; -1 where the count cannot be had.
   int handles;       // kernel handles (GetProcessHandleCount; under Wine the system's handle list)
   int user_objects;  // GetGuiResources(GR_USEROBJECTS); under Wine, which answers 0, the process's windows

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editions/dpi_rule.h"
 #include "helpers.h"
 #include "probe_hook.h"
 
@@ -164,6 +165,12 @@ void ScenarioWindow(Run& run) {
   c.Expect((ex & ~(WS_EX_TOPMOST | WS_EX_WINDOWEDGE)) == WS_EX_NOACTIVATE,
            "extended style is exactly WS_EX_NOACTIVATE", probe::Hex(ex));
   c.Expect((ex & WS_EX_TOPMOST) != 0, "topmost");
+  // Icons picked for the display's scale from the icon's five images (16 and
+  // 32 pixels at 96 DPI, 24 and 48 at 144).
+  const int big = keypad::ScaleToDpi(32, run.edition.dpi), small = keypad::ScaleToDpi(16, run.edition.dpi);
+  c.Expect(report.big_icon == big && report.small_icon == small,
+           "window icons " + std::to_string(big) + " and " + std::to_string(small) + " pixels wide",
+           std::to_string(report.big_icon) + " and " + std::to_string(report.small_icon));
   DWORD_PTR answer = 0;
   SendMessageTimeoutW(main, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main),
                       MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), SMTO_ABORTIFHUNG, 2000, &answer);
