@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -142,12 +143,21 @@ void Finish(Run& run) {
 
 // ---- the other build ------------------------------------------------------------
 
+namespace {
+
+// By name: a run's edition is the table at the display's DPI, a copy.
+bool IsStandard(const Edition& edition) {
+  return std::strcmp(edition.id, keypad::StandardEdition().id) == 0;
+}
+
+}  // namespace
+
 const Edition* OtherEdition(const Edition& edition) {
-  return &edition == &keypad::StandardEdition() ? &keypad::CompactEdition() : &keypad::StandardEdition();
+  return IsStandard(edition) ? &keypad::CompactEdition() : &keypad::StandardEdition();
 }
 
 std::wstring ExeOf(const Edition& edition) {
-  return &edition == &keypad::StandardEdition() ? L"keypad.exe" : L"keypad-compact.exe";
+  return IsStandard(edition) ? L"keypad.exe" : L"keypad-compact.exe";
 }
 
 bool CopyExeIntoRun(const Edition& edition) {
