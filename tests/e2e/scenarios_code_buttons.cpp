@@ -565,6 +565,8 @@ void ScenarioCodeNonDigit(Run& run) {
     {"code-editor-slot-11", ScenarioCodeEditorSlot11, "自定义11 writes bt110 and bt111, bt11 stays"},
     {"code-typing", ScenarioCodeTyping, "a code typed into the target 60 ms apart, clicks in between"},
     {"code-empty", ScenarioCodeEmpty, "no code: the 提示 box and no key"},
+    {"code-empty-144dpi", ScenarioCodeEmpty, "the same at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
     {"code-non-digit", ScenarioCodeNonDigit, "a letter: the 错误 box and key 0 in its place"},
 });
 
