@@ -10,6 +10,8 @@ target_include_directories(keypad_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES})
 target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
+# The DPI rounding rule the engine shares with the program (editions/dpi_rule.h).
+target_include_directories(engine_logic PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 # The generators run at build time; they need no sanitizers.
 add_subdirectory(tools)

@@ -31,6 +31,8 @@ else()
   target_include_directories(keypad_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
   add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES})
   target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
+  # The DPI rounding rule the engine shares with the program (editions/dpi_rule.h).
+  target_include_directories(engine_logic PRIVATE ${CMAKE_SOURCE_DIR}/src)
   set(SANITIZE)
   add_subdirectory(tools)
   set(TOOL_DIR ${CMAKE_BINARY_DIR}/tools)

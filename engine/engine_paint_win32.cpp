@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editions/dpi_rule.h"
 #include "engine_win32.h"
 #include "skin_paint.h"
 
@@ -14,6 +15,23 @@ namespace skin_engine {
 namespace {
 
 // ---- painting --------------------------------------------------------------
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+// The DPI the window is drawn at, which the skin's sizes are scaled to. Taken
+// from the user32 the process already has: Windows 7 lacks the function, and
+// there the one system DPI of the window's screen serves.
+int DpiOf(HWND hwnd) {
+  static const auto get_dpi = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  UINT dpi = get_dpi != nullptr ? get_dpi(hwnd) : 0;
+  if (dpi == 0) {
+    HDC dc = GetDC(hwnd);
+    dpi = dc != nullptr ? static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY)) : 96;
+    if (dc != nullptr) ReleaseDC(hwnd, dc);
+  }
+  return dpi > 0 ? static_cast<int>(dpi) : 96;
+}
 
 // A 32-bit DIB to paint a control into before one copy to the screen, which
 // keeps the control from flickering between the system look and ours.
@@ -178,6 +196,7 @@ void PaintButtonTo(HWND hwnd, HDC target) {
   Colour colour;
   if (kind == ButtonKind::kPush) {
     ButtonPaint paint;
+    paint.dpi = DpiOf(hwnd);
     const bool latched = (st & (BST_CHECKED | BST_INDETERMINATE)) != 0;  // a push-like check box
     paint.state = disabled ? kDisabled : (pushed || latched) ? kPressed : hot ? kHot : kNormal;
     paint.focused = FocusShown(hwnd);
@@ -188,6 +207,7 @@ void PaintButtonTo(HWND hwnd, HDC target) {
     TEXTMETRICW tm = {};
     GetTextMetricsW(off.dc(), &tm);
     CheckPaint paint;
+    paint.dpi = DpiOf(hwnd);
     paint.radio = kind == ButtonKind::kRadio;
     paint.mark = (st & BST_INDETERMINATE) ? CheckPaint::kMixed
                  : (st & BST_CHECKED)     ? CheckPaint::kChecked
@@ -197,7 +217,8 @@ void PaintButtonTo(HWND hwnd, HDC target) {
     paint.disabled = disabled;
     paint.focused = FocusShown(hwnd);
     paint.box_on_right = (style & BS_LEFTTEXT) != 0;
-    paint.box_size = std::clamp(static_cast<int>(tm.tmHeight) - 3, 12, 22);
+    paint.box_size = std::clamp(static_cast<int>(tm.tmHeight) - keypad::ScaleToDpi(3, paint.dpi),
+                                keypad::ScaleToDpi(12, paint.dpi), keypad::ScaleToDpi(22, paint.dpi));
     area = PaintCheck(canvas, g.skin, paint);
     colour = CheckTextColour(g.skin, disabled);
     horizontal = DT_LEFT;
@@ -235,7 +256,7 @@ void PaintLabelTo(HWND hwnd, HDC target) {
   off.UseFont(FontOf(hwnd));
   Canvas canvas = off.canvas();
   GdiFlush();
-  Rect area = PaintLabel(canvas, g.skin);
+  Rect area = PaintLabel(canvas, g.skin, DpiOf(hwnd));
   Colour colour = IsWindowEnabled(hwnd) ? g.skin.label.text : g.skin.check.disabled_text;
   DrawCaption(off.dc(), WindowText(hwnd), area, colour, DT_CENTER, Vertical::kCentre, true, DT_NOPREFIX);
   off.CopyTo(target);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "editions/dpi_rule.h"
+
 namespace skin_engine {
 namespace {
 
@@ -141,6 +143,7 @@ void DrawTick(Canvas& canvas, double left, double top, double size, double thick
 }
 
 Rect PaintButton(Canvas& canvas, const SkinLooks& skin, const ButtonPaint& paint) {
+  const auto px = [&paint](int value) { return keypad::ScaleToDpi(value, paint.dpi); };
   const auto& b = skin.button;
   const ButtonLook& look = b.looks[paint.state];
   const bool pressed = paint.state == kPressed;
@@ -152,15 +155,15 @@ Rect PaintButton(Canvas& canvas, const SkinLooks& skin, const ButtonPaint& paint
   double face_top = 0, face_bottom = h;
   if (b.flags & kButtonShadow) {
     if (pressed) {
-      face_top = 1;
+      face_top = px(1);
     } else {
-      face_bottom = h - 1;
+      face_bottom = h - px(1);
       RoundedBox shadow;
       shadow.left = 0;
-      shadow.top = 1;
+      shadow.top = px(1);
       shadow.right = w;
       shadow.bottom = h;
-      shadow.radius = b.corner_radius;
+      shadow.radius = px(b.corner_radius);
       shadow.fill_top = shadow.fill_bottom = Mix(skin.window.background, kBlack, 0.45);
       DrawRoundedBox(canvas, shadow);
     }
@@ -171,8 +174,8 @@ Rect PaintButton(Canvas& canvas, const SkinLooks& skin, const ButtonPaint& paint
   face.top = face_top;
   face.right = w;
   face.bottom = face_bottom;
-  face.radius = b.corner_radius;
-  face.border_width = std::min(b.border_width + (paint.default_button ? 1 : 0), kMaxBorderWidth);
+  face.radius = px(b.corner_radius);
+  face.border_width = px(std::min(b.border_width + (paint.default_button ? 1 : 0), kMaxBorderWidth));
   face.border = look.border;
   face.fill_top = look.face_top;
   face.fill_bottom = look.face_bottom;
@@ -183,39 +186,41 @@ Rect PaintButton(Canvas& canvas, const SkinLooks& skin, const ButtonPaint& paint
   // last does not look as if the pointer were still on it.
   if (paint.focused && paint.state != kDisabled) {
     RoundedBox ring = face;
-    const double inset = face.border_width + 1;
+    const double inset = face.border_width + px(1);
     ring.left += inset;
     ring.top += inset;
     ring.right -= inset;
     ring.bottom -= inset;
     ring.radius = std::max(0.0, face.radius - inset);
-    ring.border_width = 1;
+    ring.border_width = px(1);
     ring.border = Mix(look.face_bottom, b.looks[kHot].border, 0.7);
     ring.filled = false;
     DrawRoundedBox(canvas, ring);
   }
 
-  const int inset = static_cast<int>(face.border_width) + 2;
+  const int inset = static_cast<int>(face.border_width) + px(2);
   Rect text;
   text.left = inset;
   text.right = canvas.width - inset;
   text.top = static_cast<int>(face_top) + static_cast<int>(face.border_width);
   text.bottom = static_cast<int>(face_bottom) - static_cast<int>(face.border_width);
   if (pressed) {
-    text.left += b.pressed_shift;
-    text.right += b.pressed_shift;
-    text.top += b.pressed_shift;
-    text.bottom += b.pressed_shift;
+    const int shift = px(b.pressed_shift);
+    text.left += shift;
+    text.right += shift;
+    text.top += shift;
+    text.bottom += shift;
   }
   return text;
 }
 
 Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint) {
+  const auto px = [&paint](int value) { return keypad::ScaleToDpi(value, paint.dpi); };
   const auto& c = skin.check;
   const Colour bg = skin.window.background;
   FillCanvas(canvas, bg);
   const int size = std::max(0, std::min({paint.box_size, canvas.width, canvas.height}));
-  const int gap = std::max(4, size / 3);
+  const int gap = std::max(px(4), size / 3);
   const int box_left = paint.box_on_right ? canvas.width - size : 0;
   const int box_top = (canvas.height - size) / 2;
 
@@ -235,8 +240,8 @@ Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint) 
   frame.top = box_top;
   frame.right = box_left + size;
   frame.bottom = box_top + size;
-  frame.radius = paint.radio ? size / 2.0 : std::min(size / 4.0, 1 + skin.button.corner_radius / 4.0);
-  frame.border_width = 1;
+  frame.radius = paint.radio ? size / 2.0 : std::min(size / 4.0, px(4 + skin.button.corner_radius) / 4.0);
+  frame.border_width = px(1);
   frame.border = border;
   frame.fill_top = frame.fill_bottom = box;
   DrawRoundedBox(canvas, frame);
@@ -277,19 +282,20 @@ Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint) 
   return text;
 }
 
-Rect PaintLabel(Canvas& canvas, const SkinLooks& skin) {
+Rect PaintLabel(Canvas& canvas, const SkinLooks& skin, int dpi) {
+  const auto px = [dpi](int value) { return keypad::ScaleToDpi(value, dpi); };
   FillCanvas(canvas, skin.window.background);
   if (skin.label.background != skin.window.background) {
     RoundedBox chip;
     chip.right = canvas.width;
     chip.bottom = canvas.height;
-    chip.radius = std::min<double>(skin.button.corner_radius, canvas.height / 2.0);
+    chip.radius = std::min<double>(px(skin.button.corner_radius), canvas.height / 2.0);
     chip.fill_top = chip.fill_bottom = skin.label.background;
     DrawRoundedBox(canvas, chip);
   }
   Rect text;
-  text.left = 1;
-  text.right = canvas.width - 1;
+  text.left = px(1);
+  text.right = canvas.width - px(1);
   text.bottom = canvas.height;
   return text;
 }

@@ -51,10 +51,14 @@ void DrawRoundedBox(Canvas& canvas, const RoundedBox& box);
 // A tick inside the square (left, top, size), strokes `thickness` pixels wide.
 void DrawTick(Canvas& canvas, double left, double top, double size, double thickness, Colour colour);
 
+// The skin's sizes (corner radius, border, pressed shift) and the painter's
+// own small distances are pixels at 96 DPI; each paint says the DPI of the
+// window it paints, and they are scaled to it by the program's one rule.
 struct ButtonPaint {
   ButtonState state = kNormal;
   bool focused = false;         // keyboard focus shown: a thin ring inside the border
   bool default_button = false;  // one pixel more border
+  int dpi = 96;
 };
 // Paints a whole push button over the canvas (its background first) and
 // returns where its caption goes.
@@ -68,14 +72,15 @@ struct CheckPaint {
   bool disabled = false;
   bool focused = false;
   bool box_on_right = false;
-  int box_size = 13;
+  int box_size = 13;  // in pixels at `dpi`
+  int dpi = 96;
 };
 // Paints a check box or radio button (box and mark on the window background)
 // and returns where its caption goes.
 Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint);
 
 // Paints a label's background and returns where its text goes.
-Rect PaintLabel(Canvas& canvas, const SkinLooks& skin);
+Rect PaintLabel(Canvas& canvas, const SkinLooks& skin, int dpi = 96);
 
 // The text colour of a check box caption in the given state.
 inline Colour CheckTextColour(const SkinLooks& skin, bool disabled) {

@@ -13,13 +13,17 @@ const char kShortenCaption[] = "扩展▲";
 const char kCompactCaption[] = "精简▲";
 const char kNormalCaption[] = "常规▼";
 
-void EnterCompactLayout(Keypad& k) {
+void MoveToCompactPlaces(Keypad& k) {
   const Edition& e = k.edition;
-  k.values.saved_size = k.window.OuterSize();
-  for (const char* name : e.compact_hidden) k.window.ShowControl(name, false);
   for (const Placement& m : e.compact_moves) k.window.MoveControl(m.name, m.left, m.top);
   k.window.SetOuterWidth(e.compact_width);
   k.window.SetOuterHeight(e.compact_height);
+}
+
+void EnterCompactLayout(Keypad& k) {
+  k.values.saved_size = k.window.OuterSize();
+  for (const char* name : k.edition.compact_hidden) k.window.ShowControl(name, false);
+  MoveToCompactPlaces(k);
 }
 
 void LeaveCompactLayout(Keypad& k) {
@@ -44,6 +48,23 @@ void ToggleExtendedHeight(Keypad& k) {
     k.window.SetCaption(kHeightButton, kExtendCaption);
   }
   PlayClick(k);
+}
+
+void KeepLayoutAcrossDpiChange(Keypad& k, const Edition& before) {
+  const Edition& e = k.edition;
+  const bool compact = k.window.Caption(kLayoutButton) != kCompactCaption;
+  // The height mode the user chose; in the compact arrangement it is the one
+  // the saved size returns to. Any height but the normal one is the extended.
+  const Size normal_size = compact ? k.values.saved_size : k.window.OuterSize();
+  const int height = normal_size.height == before.normal_height ? e.normal_height : e.extended_height;
+  if (compact) {
+    // Hidden controls stay hidden; the moved ones go to their new places.
+    k.values.saved_size = {e.width, height};
+    MoveToCompactPlaces(k);
+  } else {
+    k.window.SetOuterWidth(e.width);
+    k.window.SetOuterHeight(height);
+  }
 }
 
 void ToggleLayout(Keypad& k) {

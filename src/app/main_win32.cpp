@@ -24,8 +24,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // later load by name may look in the current directory or beside the exe.
   RestrictLibrarySearch();
   MarkStartupPhase(StartupPhase::kEntered);
-  const Edition& edition = ThisEdition();
-  MainWindow window(edition);
+  // The table at the window's DPI; the window fills it in and keeps it current.
+  Edition edition = ThisEdition();
+  MainWindow window(ThisEdition(), edition);
   if (!window.Create(instance)) return 1;
 
   // Fixed once, from the exe's own path: independent of the current directory.

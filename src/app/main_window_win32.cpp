@@ -5,10 +5,13 @@
 
 #include "app/bind_by_name_win32.h"
 #include "app/commands.h"
+#include "app/dpi_win32.h"
 #include "app/label_win32.h"
+#include "app/layout_modes.h"
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
+#include "editions/dpi_scaling.h"
 #include "media/click_queue_win32.h"
 #include "media/resource_ids.h"
 
@@ -42,8 +45,10 @@ HICON LoadAppIcon(HINSTANCE instance, int size) {
       LoadImageW(instance, MAKEINTRESOURCEW(IDI_KEYPAD), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-HFONT MakeFont(const FontSpec& spec) {
-  if (spec.stock) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+// A font of the control's own, or null where the stock GUI font serves as it
+// is (at any DPI but the system's own it is remade at the right height).
+HFONT MakeFont(const FontSpec& spec, int dpi) {
+  if (spec.stock) return CreateGuiFontForDpi(dpi);
   LOGFONTW lf = {};
   lf.lfHeight = spec.height;
   lf.lfWeight = spec.weight;
@@ -80,15 +85,42 @@ void RegisterHelperClasses(HINSTANCE instance) {
 
 }  // namespace
 
-MainWindow::MainWindow(const Edition& edition)
-    : edition_(edition), tags_(edition.controls.size()), button_procs_(edition.controls.size()) {}
+MainWindow::MainWindow(const Edition& base, Edition& edition)
+    : base_(base),
+      edition_(edition),
+      fonts_(edition.controls.size()),
+      tags_(edition.controls.size()),
+      button_procs_(edition.controls.size()) {}
+
+// The window's icons at the sizes of its DPI, each picked by the system from
+// the five images of the icon.
+void MainWindow::LoadWindowIcons(HINSTANCE instance) {
+  HICON old_big = big_icon_, old_small = small_icon_;
+  big_icon_ = LoadAppIcon(instance, SystemMetricForDpi(SM_CXICON, edition_.dpi));
+  small_icon_ = LoadAppIcon(instance, SystemMetricForDpi(SM_CXSMICON, edition_.dpi));
+  if (hwnd_) {
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+  }
+  if (old_big) DestroyIcon(old_big);
+  if (old_small) DestroyIcon(old_small);
+}
+
+void MainWindow::SetControlFont(size_t index) {
+  HFONT old = fonts_[index];
+  fonts_[index] = MakeFont(edition_.controls[index].font, edition_.dpi);
+  HFONT font = fonts_[index] ? fonts_[index] : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (old) DeleteObject(old);
+}
 
 bool MainWindow::Create(HINSTANCE instance) {
   // The buttons are common controls 6 ones, as the manifest asks.
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  big_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXICON));
-  small_icon_ = LoadAppIcon(instance, GetSystemMetrics(SM_CXSMICON));
+  // Laid out for the primary monitor, where it first comes up.
+  edition_ = ScaleEdition(base_, PrimaryMonitorDpi());
+  LoadWindowIcons(instance);
   RegisterHelperClasses(instance);
 
   WNDCLASSEXW wc = {};
@@ -113,6 +145,14 @@ bool MainWindow::Create(HINSTANCE instance) {
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
   CreateControls(instance);
+  // A window that came up on another monitor than the one measured is laid
+  // out again for its own.
+  const int dpi = WindowDpi(hwnd_);
+  if (dpi != edition_.dpi) {
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    OnDpiChanged(dpi, now);
+  }
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
   startup_phase_ = RegisterWindowMessageW(kStartupPhaseMessage);
   // Elevated, the keypad would not hear the shell (which runs unelevated)
@@ -132,7 +172,6 @@ void MainWindow::CreateControls(HINSTANCE instance) {
     HWND control = CreateWindowExW(
         0, cls, Widen(c.caption).c_str(), ControlStyle(c.kind), c.left, c.top, c.width, c.height, hwnd_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), instance, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont(c.font)), FALSE);
     if (c.action == Action::kCodeButton) {
       // In front of the button's own procedure, which is kept here: comctl32's
       // subclass chain would look its data up as a window property on every
@@ -141,6 +180,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
           SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CodeButtonProc)));
     }
     controls_.push_back(control);
+    SetControlFont(i);
   }
 }
 
@@ -205,6 +245,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
       OnDestroy();
       return 0;
+    case kDpiChangedMessage:
+      OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      return 0;
     default:
       if (msg == startup_phase_ && startup_phase_ != 0) return StartupPhaseTime(wp);
       if (msg == taskbar_created_ && taskbar_created_ != 0) {
@@ -216,6 +259,34 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// Dragged onto a display of another scale (or the scale of this one changed):
+// every control gets its place, size and font from the table at the new DPI,
+// the arrangement and height mode stay as the user left them, and the window
+// goes where the system suggests, at its exact size for the new scale (the
+// height mode is read back from that size). Nothing here activates it.
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  const Edition before = edition_;
+  edition_ = ScaleEdition(base_, dpi);
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    const ControlSpec& c = edition_.controls[i];
+    SetWindowPos(controls_[i], nullptr, c.left, c.top, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetControlFont(i);
+  }
+  LoadWindowIcons(GetModuleHandleW(nullptr));
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (started_ && keypad_) {
+    KeepLayoutAcrossDpiChange(*keypad_, before);
+  } else {
+    // Still coming up: at its design size until start-up gives it the normal one.
+    SetOuterSize(edition_.design_width, edition_.design_height);
+  }
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void MainWindow::FollowPointerWhileHeld() {
@@ -328,7 +399,18 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::AddTrayIcon() {
-  if (!tray_icon_) tray_icon_ = LoadAppIcon(GetModuleHandleW(nullptr), GetSystemMetrics(SM_CXSMICON));
+  // The notification area is on the primary monitor: the small icon's size
+  // there, from the icon's five images (a restarted taskbar, which also comes
+  // with a change of scale, gets it anew at the size of the moment).
+  const int size = SystemMetricForDpi(SM_CXSMICON, PrimaryMonitorDpi());
+  if (tray_icon_ && size != tray_icon_size_) {
+    DestroyIcon(tray_icon_);
+    tray_icon_ = nullptr;
+  }
+  if (!tray_icon_) {
+    tray_icon_ = LoadAppIcon(GetModuleHandleW(nullptr), size);
+    tray_icon_size_ = size;
+  }
   NOTIFYICONDATAW data = {};
   data.cbSize = NOTIFYICONDATAW_V1_SIZE;
   data.hWnd = hwnd_;

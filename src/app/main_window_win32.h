@@ -18,7 +18,9 @@ static_assert(kTrayMessage == WM_APP + 100, "the tray message is one of the prog
 
 class MainWindow : public Window {
  public:
-  explicit MainWindow(const Edition& edition);
+  // `base` is the edition's table at 96 DPI; `edition` the same at the
+  // window's DPI, which the handlers read and this window keeps current.
+  MainWindow(const Edition& base, Edition& edition);
 
   // Creates the invisible owner, then the hidden, topmost main window with all
   // its controls. False if the window cannot be made.
@@ -53,6 +55,9 @@ class MainWindow : public Window {
   void OnDestroy();
   void FollowPointerWhileHeld();
   void CreateControls(HINSTANCE instance);
+  void LoadWindowIcons(HINSTANCE instance);
+  void SetControlFont(size_t index);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   HWND Control(const std::string& name) const;
   int Index(const std::string& name) const;
   void SetOuterSize(int width, int height);
@@ -65,7 +70,9 @@ class MainWindow : public Window {
   void StayOnTop();
   void ShowPendingNotice();
 
-  const Edition& edition_;
+  const Edition& base_;
+  Edition& edition_;
+  std::vector<HFONT> fonts_;  // each control's, by index; null where it has the stock one
   Keypad* keypad_ = nullptr;
   HWND owner_ = nullptr;
   HWND hwnd_ = nullptr;
@@ -75,6 +82,7 @@ class MainWindow : public Window {
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   HICON tray_icon_ = nullptr;
+  int tray_icon_size_ = 0;
   UINT taskbar_created_ = 0;
   HWINEVENTHOOK foreground_hook_ = nullptr;
   TopmostGuard topmost_guard_;

@@ -47,6 +47,7 @@ struct Placement {
 
 struct Edition {
   const char* id;  // "standard" or "compact"
+  int dpi = 96;    // the display scale these pixels are for (see dpi_scaling.h)
   int design_width, design_height;
   int width, normal_height, extended_height;
   int compact_width, compact_height;

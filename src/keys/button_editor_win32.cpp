@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/dpi_win32.h"
 #include "app/text_win32.h"
+#include "editions/dpi_rule.h"
 
 namespace keypad {
 
@@ -13,6 +15,8 @@ constexpr int kHeight = 171;
 
 struct EditorState {
   EditorTexts* texts;
+  int dpi;     // the editor's sizes and font are scaled to it
+  HFONT font;  // the GUI font at that DPI, or null for the stock one
   bool done = false;
   bool accepted = false;
 };
@@ -24,23 +28,29 @@ std::string BoxText(HWND editor, int id) {
   return Narrow(text);
 }
 
-void AddControl(HWND editor, const wchar_t* cls, const std::string& text, DWORD style, DWORD ex_style, int x,
-                int y, int w, int h, int id) {
+// Places and sizes are pixels at 96 DPI, scaled by their edges like the
+// keypad's own controls.
+void AddControl(HWND editor, const EditorState& state, const wchar_t* cls, const std::string& text,
+                DWORD style, DWORD ex_style, int x, int y, int w, int h, int id) {
+  const auto px = [&state](int value) { return ScaleToDpi(value, state.dpi); };
   HWND c =
-      CreateWindowExW(ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, editor,
+      CreateWindowExW(ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, px(x), px(y),
+                      px(x + w) - px(x), px(y + h) - px(y), editor,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  HGDIOBJ font = state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT);
+  SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
-void OnCreate(HWND editor, const EditorTexts& texts) {
-  AddControl(editor, L"STATIC", "按钮名称：", SS_LEFT, 0, 15, 17, 72, 24, kEditorNameLabel);
-  AddControl(editor, L"EDIT", texts.name, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 14, 85, 24,
-             kEditorNameBox);
-  AddControl(editor, L"STATIC", "股票代码：", SS_LEFT, 0, 15, 49, 64, 24, kEditorCodeLabel);
-  AddControl(editor, L"EDIT", texts.code, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 46, 85, 24,
-             kEditorCodeBox);
-  AddControl(editor, L"BUTTON", "确定", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 16, 104, 56, 24, IDOK);
-  AddControl(editor, L"BUTTON", "取消", WS_TABSTOP | BS_PUSHBUTTON, 0, 96, 104, 56, 24, IDCANCEL);
+void OnCreate(HWND editor, const EditorState& state) {
+  const EditorTexts& texts = *state.texts;
+  AddControl(editor, state, L"STATIC", "按钮名称：", SS_LEFT, 0, 15, 17, 72, 24, kEditorNameLabel);
+  AddControl(editor, state, L"EDIT", texts.name, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 14, 85,
+             24, kEditorNameBox);
+  AddControl(editor, state, L"STATIC", "股票代码：", SS_LEFT, 0, 15, 49, 64, 24, kEditorCodeLabel);
+  AddControl(editor, state, L"EDIT", texts.code, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 75, 46, 85,
+             24, kEditorCodeBox);
+  AddControl(editor, state, L"BUTTON", "确定", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 16, 104, 56, 24, IDOK);
+  AddControl(editor, state, L"BUTTON", "取消", WS_TABSTOP | BS_PUSHBUTTON, 0, 96, 104, 56, 24, IDCANCEL);
 }
 
 LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -49,7 +59,7 @@ LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: {
       state = static_cast<EditorState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-      OnCreate(hwnd, *state->texts);
+      OnCreate(hwnd, *state);
       return 0;
     }
     case WM_COMMAND:
@@ -94,13 +104,20 @@ bool RunButtonEditorWindow(HWND owner, EditorTexts& texts) {
   // The terminal normally has the foreground; it gets it back when the editor
   // closes, so the next click types there and not into the keypad.
   HWND previous = GetForegroundWindow();
-  EditorState state{&texts};
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  // It comes up centred on the primary screen, so at that monitor's scale,
+  // wherever the keypad itself stands.
+  const int dpi = PrimaryMonitorDpi();
+  EditorState state{&texts, dpi, CreateGuiFontForDpi(dpi)};
+  const int width = ScaleToDpi(kWidth, dpi), height = ScaleToDpi(kHeight, dpi);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   HWND editor = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kEditorClass,
-                                Widen("自定义按钮").c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth,
-                                kHeight, owner, nullptr, GetModuleHandleW(nullptr), &state);
-  if (!editor) return false;
+                                Widen("自定义按钮").c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width,
+                                height, owner, nullptr, GetModuleHandleW(nullptr), &state);
+  if (!editor) {
+    if (state.font) DeleteObject(state.font);
+    return false;
+  }
   const bool owner_was_enabled = !EnableWindow(owner, FALSE);
   ShowWindow(editor, SW_SHOW);
   SetForegroundWindow(editor);
@@ -123,6 +140,7 @@ bool RunButtonEditorWindow(HWND owner, EditorTexts& texts) {
   // Enable the owner before the editor goes, so activation does not jump elsewhere.
   if (owner_was_enabled) EnableWindow(owner, TRUE);
   DestroyWindow(editor);
+  if (state.font) DeleteObject(state.font);
   if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
   if (previous && previous != editor && IsWindow(previous)) SetForegroundWindow(previous);
   return state.accepted;

@@ -2,11 +2,11 @@
 // Wine session as the keypad, starts it from the current (fresh, empty) folder
 // and checks what a user and the program it types into would see.
 //
-//   driver.exe <edition> <scenario> [--exe keypad.exe] [--desktop 1024x768]
+//   driver.exe <edition> <scenario> [--exe keypad.exe] [--desktop 1024x768] [--dpi 96]
 //
 // It knows every control from the edition table the keypad itself is built
-// from. Each check prints a PASS or FAIL line; the exit code is the number of
-// failures (capped), 0 when all passed.
+// from, mapped to the display's DPI (--dpi, which the runner set for Wine). Each check prints a PASS or FAIL
+// line; the exit code is the number of failures (capped), 0 when all passed.
 //
 // This file is the runner: the table of scenarios, one scenario's run and its
 // end. The scenarios live in scenarios_<area>.cpp, what they share in helpers.cpp.
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editions/dpi_scaling.h"
 #include "editions/edition.h"
 #include "helpers.h"
 #include "probe.h"
@@ -52,7 +53,8 @@ const e2e::Edition* EditionNamed(const std::string& id) {
 }
 
 int Usage() {
-  std::printf("usage: driver.exe <standard|compact> <scenario> [--exe keypad.exe] [--desktop WxH]\n");
+  std::printf(
+      "usage: driver.exe <standard|compact> <scenario> [--exe keypad.exe] [--desktop WxH] [--dpi N]\n");
   for (const e2e::Scenario& s : e2e::AllScenarios()) std::printf("  %-22s %s\n", s.name, s.about);
   return 2;
 }
@@ -65,13 +67,15 @@ int wmain(int argc, wchar_t** argv) {
   const std::string edition_id = probe::Utf8(argv[1]);
   const std::string scenario_name = probe::Utf8(argv[2]);
   std::wstring exe = L"keypad.exe";
-  int width = 1024, height = 768;
+  int width = 1024, height = 768, dpi = keypad::kBaseDpi;
   for (int i = 3; i + 1 < argc; i += 2) {
     std::wstring option = argv[i];
     if (option == L"--exe") {
       exe = argv[i + 1];
     } else if (option == L"--desktop") {
       if (swscanf(argv[i + 1], L"%dx%d", &width, &height) != 2) return Usage();
+    } else if (option == L"--dpi") {
+      if (swscanf(argv[i + 1], L"%d", &dpi) != 1 || dpi <= 0) return Usage();
     } else {
       return Usage();
     }
@@ -87,7 +91,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (!scenario) return Usage();
 
-  e2e::Run run(*edition, exe, width, height);
+  // Aware of the scale, so that the system shows the driver every rectangle
+  // in real pixels, as the keypad (per-monitor aware) has them.
+  SetProcessDPIAware();
+  const keypad::Edition scaled = keypad::ScaleEdition(*edition, dpi);
+  e2e::Run run(scaled, exe, width, height);
   std::printf("==== %s %s: %s\n", edition_id.c_str(), scenario->name, scenario->about);
   scenario->run(run);
   e2e::Finish(run);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ std::string Gbk(const char* utf8) {
 
 std::string Name(const ControlSpec& control) {
   return Utf8(FromGbk(control.name));
+}
+
+std::string DpiSuffix(const Run& run) {
+  return run.edition.dpi == 96 ? std::string() : "-" + std::to_string(run.edition.dpi) + "dpi";
 }
 
 std::string RectText(const RECT& r) {
@@ -138,12 +143,21 @@ void Finish(Run& run) {
 
 // ---- the other build ------------------------------------------------------------
 
+namespace {
+
+// By name: a run's edition is the table at the display's DPI, a copy.
+bool IsStandard(const Edition& edition) {
+  return std::strcmp(edition.id, keypad::StandardEdition().id) == 0;
+}
+
+}  // namespace
+
 const Edition* OtherEdition(const Edition& edition) {
-  return &edition == &keypad::StandardEdition() ? &keypad::CompactEdition() : &keypad::StandardEdition();
+  return IsStandard(edition) ? &keypad::CompactEdition() : &keypad::StandardEdition();
 }
 
 std::wstring ExeOf(const Edition& edition) {
-  return &edition == &keypad::StandardEdition() ? L"keypad.exe" : L"keypad-compact.exe";
+  return IsStandard(edition) ? L"keypad.exe" : L"keypad-compact.exe";
 }
 
 bool CopyExeIntoRun(const Edition& edition) {

@@ -21,6 +21,8 @@ std::wstring Wide(const char* utf8);
 std::string Name(const ControlSpec& control);
 // "(left, top) width x height"
 std::string RectText(const RECT& r);
+// "" at 96 DPI, else "-144dpi" and the like: the screenshots' names of a scale.
+std::string DpiSuffix(const Run& run);
 // Bytes as a C string literal, for the messages.
 std::string Quoted(const std::string& bytes);
 

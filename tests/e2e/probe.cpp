@@ -221,7 +221,9 @@ void Settle(HWND window) {
   SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
 }
 
-bool ReadInside(HWND main, probe_hook::Report* out) {
+namespace {
+
+bool AskInside(HWND main, int change_dpi, const RECT& suggested, probe_hook::Report* out) {
   HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                       sizeof(probe_hook::Report), probe_hook::kMappingName);
   if (!mapping) return false;
@@ -234,6 +236,8 @@ bool ReadInside(HWND main, probe_hook::Report* out) {
           ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "ProbeCallWndProc")))
           : nullptr;
   if (report && proc) {
+    report->change_dpi = change_dpi;
+    report->suggested = suggested;
     report->done = 0;
     report->count = 0;
     DWORD thread = GetWindowThreadProcessId(main, nullptr);
@@ -250,6 +254,16 @@ bool ReadInside(HWND main, probe_hook::Report* out) {
   if (report) UnmapViewOfFile(report);
   CloseHandle(mapping);
   return ok;
+}
+
+}  // namespace
+
+bool ReadInside(HWND main, probe_hook::Report* out) {
+  return AskInside(main, 0, RECT{}, out);
+}
+
+bool ChangeDpiInside(HWND main, int dpi, const RECT& suggested, probe_hook::Report* out) {
+  return AskInside(main, dpi, suggested, out);
 }
 
 LONG ExStyleInside(HWND main) {

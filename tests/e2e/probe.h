@@ -108,6 +108,10 @@ void Settle(HWND window);
 // the fonts of the children of `main` and its extended style. False if the
 // hook could not report.
 bool ReadInside(HWND main, probe_hook::Report* report);
+// The same after sending the keypad WM_DPICHANGED for `dpi` and `suggested`
+// from inside its own thread, as the system does when it moves to a display
+// of another scale.
+bool ChangeDpiInside(HWND main, int dpi, const RECT& suggested, probe_hook::Report* report);
 // The extended style as the window's own process sees it; 0 if unreadable.
 LONG ExStyleInside(HWND main);
 

@@ -135,16 +135,36 @@ void ReadCounts(probe_hook::Report* report) {
   }
 }
 
+int IconWidth(HWND window, WPARAM which) {
+  HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, which, 0));
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  const HBITMAP picture = info.hbmColor ? info.hbmColor : info.hbmMask;
+  const int width = GetObjectW(picture, sizeof bitmap, &bitmap) ? bitmap.bmWidth : 0;
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return width;
+}
+
 void WriteReport(HWND window) {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kMappingName);
   if (!mapping) return;
   auto* report = static_cast<probe_hook::Report*>(
       MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(probe_hook::Report)));
   if (report) {
+    if (report->change_dpi > 0) {
+      RECT suggested = report->suggested;
+      constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+      SendMessageW(window, kDpiChanged, MAKEWPARAM(report->change_dpi, report->change_dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    }
     report->count = 0;
     report->ex_style = GetWindowLongW(window, GWL_EXSTYLE);
     report->gdi_objects = gdi_objects::Count();
     report->system_icon = SystemIconOf(window);
+    report->big_icon = IconWidth(window, ICON_BIG);
+    report->small_icon = IconWidth(window, ICON_SMALL);
     ReadCounts(report);
     Collect collect{report};
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&collect));

@@ -26,10 +26,17 @@ struct ControlFont {
 };
 
 struct Report {
+  // Asked of the hook before it reports: when not 0, the keypad is first sent
+  // WM_DPICHANGED for this DPI with `suggested` (a move to a display of
+  // another scale, which a test cannot make under Wine otherwise).
+  int change_dpi;
+  RECT suggested;
   int done;
   LONG ex_style;    // of the window the message went to, as its own process sees it
   int gdi_objects;  // GDI objects the process holds; -1 if they cannot be counted
   int system_icon;  // the icon a message box shows (its SS_ICON child): a SystemIcon
+  // The width in pixels of the window's own big and small icons (WM_GETICON); 0 if none.
+  int big_icon, small_icon;
   // What a leak would make grow; -1 where the count cannot be had.
   int handles;       // kernel handles (GetProcessHandleCount; under Wine the system's handle list)
   int user_objects;  // GetGuiResources(GR_USEROBJECTS); under Wine, which answers 0, the process's windows

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editions/dpi_rule.h"
 #include "helpers.h"
 
 namespace e2e {
@@ -116,10 +117,13 @@ void CheckEditorWindow(Run& run, HWND editor) {
   auto& c = run.checks;
   c.Expect(probe::TextOf(editor) == Wide("自定义按钮"), "the editor's caption is \"自定义按钮\"",
            Utf8(probe::TextOf(editor)));
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - kEditorWidth) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - kEditorHeight) / 2;
+  // Sizes at 96 DPI, scaled to the display's, edges by edges.
+  const auto px = [&run](int value) { return keypad::ScaleToDpi(value, run.edition.dpi); };
+  const int width = px(kEditorWidth), height = px(kEditorHeight);
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   RECT r = probe::WindowRect(editor);
-  RECT want{x, y, x + kEditorWidth, y + kEditorHeight};
+  RECT want{x, y, x + width, y + height};
   c.Expect(EqualRect(&r, &want), "the editor's outer rectangle is " + RectText(want), RectText(r));
   const LONG style = GetWindowLongW(editor, GWL_STYLE);
   c.Expect((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) &&
@@ -150,8 +154,8 @@ void CheckEditorWindow(Run& run, HWND editor) {
       continue;
     }
     RECT seen = probe::ClientRectInParent(control);
-    RECT place{spec.place.left, spec.place.top, spec.place.left + spec.place.right,
-               spec.place.top + spec.place.bottom};
+    RECT place{px(spec.place.left), px(spec.place.top), px(spec.place.left + spec.place.right),
+               px(spec.place.top + spec.place.bottom)};
     c.Expect(EqualRect(&seen, &place) && IsWindowVisible(control), what + ": shown at " + RectText(place),
              RectText(seen));
     if (spec.text) {
@@ -553,12 +557,16 @@ void ScenarioCodeNonDigit(Run& run) {
 
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"code-editor", ScenarioCodeEditor, "自定义1 set up with real keys in the editor, stored and restored"},
+    {"code-editor-144dpi", ScenarioCodeEditor, "the same at 144 DPI: the editor's sizes scaled",
+     Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
     {"code-editor-cancel", ScenarioCodeEditorCancel, "取消, Esc and the close box change nothing"},
     {"code-editor-empty-name", ScenarioCodeEditorEmptyName,
      "an empty name: the code as caption, empty after a restart"},
     {"code-editor-slot-11", ScenarioCodeEditorSlot11, "自定义11 writes bt110 and bt111, bt11 stays"},
     {"code-typing", ScenarioCodeTyping, "a code typed into the target 60 ms apart, clicks in between"},
     {"code-empty", ScenarioCodeEmpty, "no code: the 提示 box and no key"},
+    {"code-empty-144dpi", ScenarioCodeEmpty, "the same at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
     {"code-non-digit", ScenarioCodeNonDigit, "a letter: the 错误 box and key 0 in its place"},
 });
 

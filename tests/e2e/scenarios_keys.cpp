@@ -168,6 +168,7 @@ void ScenarioPointerMoveAreas(Run& run) {
 
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
+    {"keys-144dpi", ScenarioKeys, "the same at 144 DPI", Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
     {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
     {"pointer-move-areas", ScenarioPointerMoveAreas,
      "clicks on the title bar and background keep the focus away"},

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "editions/dpi_scaling.h"
 #include "helpers.h"
+#include "probe_hook.h"
 
 namespace e2e {
 namespace {
@@ -67,11 +69,12 @@ void ExpectCaption(Run& run, const char* control, const char* caption, const std
   run.checks.Expect(seen == Wide(caption), when + ": " + control + " reads \"" + caption + "\"", Utf8(seen));
 }
 
-// Every control shown at its place of the normal layout.
-void ExpectNormalPlaces(Run& run, const std::string& when) {
+// Every control shown at its place of the normal layout (of `e`: the table at
+// the window's DPI).
+void ExpectNormalPlaces(Run& run, const Edition& e, const std::string& when) {
   std::vector<std::string> wrong;
-  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
-    const ControlSpec& spec = run.edition.controls[i];
+  for (size_t i = 0; i < e.controls.size(); ++i) {
+    const ControlSpec& spec = e.controls[i];
     RECT seen = probe::ClientRectInParent(run.Control(i));
     RECT want = TableRect(spec);
     if (!EqualRect(&seen, &want) || !IsWindowVisible(run.Control(i))) {
@@ -81,10 +84,28 @@ void ExpectNormalPlaces(Run& run, const std::string& when) {
   run.checks.Expect(wrong.empty(), when + ": every control is shown at its table place", List(wrong));
 }
 
+void ExpectNormalPlaces(Run& run, const std::string& when) {
+  ExpectNormalPlaces(run, run.edition, when);
+}
+
+// At the extended height every control lies inside the client area, at any
+// scale: the frame the system draws around it leaves room for them all.
+void ExpectAllInsideClientArea(Run& run, const std::string& when) {
+  RECT client{};
+  GetClientRect(run.main, &client);
+  std::vector<std::string> outside;
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    RECT seen = probe::ClientRectInParent(run.Control(i)), both{};
+    UnionRect(&both, &client, &seen);
+    if (!EqualRect(&both, &client)) outside.push_back(Name(run.edition.controls[i]) + " " + RectText(seen));
+  }
+  run.checks.Expect(outside.empty(), when + ": every control inside the client area " + RectText(client),
+                    List(outside));
+}
+
 // The compact arrangement: its size, its grid, and what lies within reach.
-void ExpectCompact(Run& run, POINT corner, const std::string& when) {
+void ExpectCompact(Run& run, const Edition& e, POINT corner, const std::string& when) {
   auto& c = run.checks;
-  const Edition& e = run.edition;
   ExpectWindow(run, corner, e.compact_width, e.compact_height, when);
   ExpectCaption(run, "按钮24", "常规▼", when);
 
@@ -127,13 +148,17 @@ void ExpectCompact(Run& run, POINT corner, const std::string& when) {
            List(within_reach));
 }
 
+void ExpectCompact(Run& run, POINT corner, const std::string& when) {
+  ExpectCompact(run, run.edition, corner, when);
+}
+
 void Screenshot(Run& run, const char* arrangement) {
   probe::Settle(run.main);
   Sleep(300);  // let the last paint reach the screen
   RECT r = probe::WindowRect(run.main);
-  const std::string request = "screenshot " + std::string(run.edition.id) + "-layout-" + arrangement + " " +
-                              std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                              std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+  const std::string request = "screenshot " + std::string(run.edition.id) + "-layout-" + arrangement +
+                              DpiSuffix(run) + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
+                              " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
   std::string reply = probe::AskHost(request);
   run.checks.Expect(reply.rfind("ok", 0) == 0,
                     std::string("a screenshot of the ") + arrangement + " arrangement", reply);
@@ -197,6 +222,7 @@ void ScenarioLayoutExtended(Run& run) {
   ExpectWindow(run, corner, e.width, e.extended_height, "extended");
   ExpectCaption(run, "扩展功能按钮", "扩展▲", "extended");
   ExpectNormalPlaces(run, "extended");
+  ExpectAllInsideClientArea(run, "extended");
   Screenshot(run, "extended");
 
   Click(run.Control("按钮24"));
@@ -215,9 +241,92 @@ void ScenarioLayoutExtended(Run& run) {
   recorder.Stop();
 }
 
+// Every control's font as the table at `e.dpi` gives it (read inside the
+// keypad); the stock GUI font, made by the system for the screen's DPI, is
+// remade at any other.
+void ExpectFonts(Run& run, const Edition& e, const probe_hook::Report& report, const std::string& when) {
+  HDC screen = GetDC(nullptr);
+  const int screen_dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  LOGFONTW stock{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+  std::vector<std::string> wrong;
+  for (size_t i = 0; i < e.controls.size(); ++i) {
+    const ControlSpec& spec = e.controls[i];
+    const probe_hook::ControlFont* seen = nullptr;
+    for (int k = 0; k < report.count; ++k) {
+      if (report.controls[k].id == kFirstControlId + static_cast<int>(i)) seen = &report.controls[k];
+    }
+    const bool stock_serves = spec.font.stock && e.dpi == screen_dpi;
+    const int height =
+        spec.font.stock ? keypad::ScaleBetweenDpis(stock.lfHeight, screen_dpi, e.dpi) : spec.font.height;
+    if (!seen || !seen->readable || (seen->is_stock_gui_font != 0) != stock_serves ||
+        seen->font.lfHeight != height) {
+      wrong.push_back(Name(spec) + (seen ? " height " + std::to_string(seen->font.lfHeight) : " unread"));
+    }
+  }
+  run.checks.Expect(wrong.empty(),
+                    when + ": every control's font is the table's at " + std::to_string(e.dpi) + " DPI",
+                    List(wrong));
+}
+
+// Dragged to a display of another scale (WM_DPICHANGED, sent inside the
+// keypad as the system sends it): the window takes the suggested place, every
+// control its place, size and font at the new scale, the arrangement and the
+// height mode stay, and the target keeps the focus. Then back.
+void ScenarioDpiChange(Run& run) {
+  probe::KeyRecorder recorder;
+  if (!Begin(run, recorder)) return;
+  auto& c = run.checks;
+  const Edition& base =
+      std::string(run.edition.id) == "compact" ? keypad::CompactEdition() : keypad::StandardEdition();
+  const Edition at120 = keypad::ScaleEdition(base, 120), at96 = keypad::ScaleEdition(base, 96);
+  static probe_hook::Report report;
+
+  // Extended, then compact, at the starting scale; then to 120 DPI (a larger
+  // scale would make the extended window taller than this 1024-pixel screen,
+  // which the system does not allow).
+  Click(run.Control("扩展功能按钮"));
+  Click(run.Control("按钮24"));
+  RECT suggested{100, 50, 100 + at120.compact_width + 7, 50 + at120.compact_height + 5};
+  if (!c.Expect(probe::ChangeDpiInside(run.main, 120, suggested, &report), "the keypad is told of 120 DPI")) {
+    return;
+  }
+  ExpectCompact(run, at120, POINT{100, 50}, "compact, moved to 120 DPI");
+  ExpectFonts(run, at120, report, "at 120 DPI");
+  c.Expect(GetForegroundWindow() == run.target_window,
+           "at 120 DPI: the target is still the foreground window");
+
+  // Out of the compact arrangement: the extended height, at the new scale.
+  Click(run.Control("按钮24"));
+  ExpectWindow(run, POINT{100, 50}, at120.width, at120.extended_height, "back from compact at 120 DPI");
+  ExpectCaption(run, "扩展功能按钮", "扩展▲", "back from compact at 120 DPI");
+  ExpectNormalPlaces(run, at120, "back from compact at 120 DPI");
+
+  // To 96 DPI in the extended normal layout, then the height toggle.
+  suggested = RECT{30, 20, 30 + at96.width, 20 + at96.extended_height};
+  if (!c.Expect(probe::ChangeDpiInside(run.main, 96, suggested, &report), "the keypad is told of 96 DPI")) {
+    return;
+  }
+  ExpectWindow(run, POINT{30, 20}, at96.width, at96.extended_height, "extended, moved to 96 DPI");
+  ExpectNormalPlaces(run, at96, "extended, moved to 96 DPI");
+  ExpectFonts(run, at96, report, "at 96 DPI");
+  Click(run.Control("扩展功能按钮"));
+  ExpectWindow(run, POINT{30, 20}, at96.width, at96.normal_height, "height toggled at 96 DPI");
+  ExpectCaption(run, "扩展功能按钮", "扩展▼", "height toggled at 96 DPI");
+  ExpectQuiet(run, recorder);
+  recorder.Stop();
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"layout-compact", ScenarioLayoutCompact, "normal, compact and back: sizes, places, what is in reach"},
     {"layout-extended", ScenarioLayoutExtended, "extended height kept across the compact layout"},
+    {"layout-compact-144dpi", ScenarioLayoutCompact, "the same at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
+    {"layout-extended-144dpi", ScenarioLayoutExtended, "the same at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
+    {"dpi-change", ScenarioDpiChange, "from 144 to 120 and 96 DPI: place, sizes, fonts, arrangement kept",
+     Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
 });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editions/dpi_rule.h"
 #include "helpers.h"
 #include "probe_hook.h"
 
@@ -135,6 +136,11 @@ void ScenarioWindow(Run& run) {
   c.Expect(cx == run.desktop_width && cy == run.desktop_height,
            "the screen is " + std::to_string(run.desktop_width) + " x " + std::to_string(run.desktop_height),
            std::to_string(cx) + " x " + std::to_string(cy));
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  c.Expect(dpi == run.edition.dpi, "the display is at " + std::to_string(run.edition.dpi) + " DPI",
+           std::to_string(dpi));
   if (!StartKeypad(run)) return;
   HWND main = run.main;
 
@@ -159,6 +165,12 @@ void ScenarioWindow(Run& run) {
   c.Expect((ex & ~(WS_EX_TOPMOST | WS_EX_WINDOWEDGE)) == WS_EX_NOACTIVATE,
            "extended style is exactly WS_EX_NOACTIVATE", probe::Hex(ex));
   c.Expect((ex & WS_EX_TOPMOST) != 0, "topmost");
+  // Icons picked for the display's scale from the icon's five images (16 and
+  // 32 pixels at 96 DPI, 24 and 48 at 144).
+  const int big = keypad::ScaleToDpi(32, run.edition.dpi), small = keypad::ScaleToDpi(16, run.edition.dpi);
+  c.Expect(report.big_icon == big && report.small_icon == small,
+           "window icons " + std::to_string(big) + " and " + std::to_string(small) + " pixels wide",
+           std::to_string(report.big_icon) + " and " + std::to_string(report.small_icon));
   DWORD_PTR answer = 0;
   SendMessageTimeoutW(main, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main),
                       MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), SMTO_ABORTIFHUNG, 2000, &answer);
@@ -203,8 +215,8 @@ void ScenarioScreenshot(Run& run) {
   Sleep(300);  // let the last paint reach the screen
   RECT r = probe::WindowRect(run.main);
   char request[160];
-  std::snprintf(request, sizeof request, "screenshot %s-keypad %ld %ld %ld %ld", run.edition.id, r.left,
-                r.top, r.right - r.left, r.bottom - r.top);
+  std::snprintf(request, sizeof request, "screenshot %s-keypad%s %ld %ld %ld %ld", run.edition.id,
+                DpiSuffix(run).c_str(), r.left, r.top, r.right - r.left, r.bottom - r.top);
   std::string reply = probe::AskHost(request);
   c.Expect(reply.rfind("ok", 0) == 0, "a screenshot of the keypad is saved", reply);
   c.Note(reply);
@@ -217,6 +229,11 @@ void ScenarioScreenshot(Run& run) {
     {"window-en-us", ScenarioWindow, "the same under a Western code page (1252)", Runs::kEachEdition,
      "--locale en_US.UTF-8"},
     {"screenshot", ScenarioScreenshot, "a picture of the keypad for people to look at"},
+    // 150 % display scale, on a screen big enough for the keypad's design size.
+    {"window-144dpi", ScenarioWindow, "the same at 144 DPI: every size, place and font scaled",
+     Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
+    {"screenshot-144dpi", ScenarioScreenshot, "a picture of the keypad at 144 DPI", Runs::kEachEdition,
+     "--dpi 144 --desktop 1280x1024"},
 });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands.h"
+#include "editions/dpi_scaling.h"
 #include "fakes/fakes.h"
 
 namespace keypad {
@@ -135,6 +136,83 @@ TEST(Layout, AnyOtherCaptionLeavesTheCompactLayout) {
   EXPECT_EQ(rig.window.size.width, 300);
   EXPECT_EQ(rig.window.size.height, 500);
   EXPECT_EQ(rig.window.At("按钮24").caption, "精简▲");
+}
+
+}  // namespace
+}  // namespace keypad
+
+namespace keypad {
+namespace {
+
+// A keypad at 96 DPI, dragged to a display at `dpi` after `clicks`: what the
+// window layer does first (the table at the new DPI, every control at its
+// table place), then the handler that keeps the user's arrangement.
+struct Moved {
+  Edition edition = StandardEdition();
+  testing::Rig rig{edition};
+
+  void Click(const char* name) { OnControlClicked(rig.keypad, FindControl(edition, name)); }
+  void ToDpi(int dpi) {
+    const Edition before = edition;
+    edition = ScaleEdition(StandardEdition(), dpi);
+    for (const auto& c : edition.controls) {
+      rig.window.At(c.name).left = c.left;
+      rig.window.At(c.name).top = c.top;
+    }
+    KeepLayoutAcrossDpiChange(rig.keypad, before);
+  }
+};
+
+TEST(DpiChange, KeepsTheHeightModeAtTheNewScale) {
+  struct Case {
+    bool extended;
+    int dpi, width, height;
+  } cases[] = {{false, 144, 476, 651}, {true, 144, 476, 885}, {true, 120, 396, 738}, {false, 96, 317, 434}};
+  for (const auto& c : cases) {
+    Moved m;
+    if (c.extended) m.Click("扩展功能按钮");
+    m.ToDpi(c.dpi);
+    EXPECT_EQ(m.rig.window.size.width, c.width) << c.dpi;
+    EXPECT_EQ(m.rig.window.size.height, c.height) << c.dpi;
+    // Still the same mode to the toggle: the next click goes the other way.
+    m.Click("扩展功能按钮");
+    EXPECT_EQ(m.rig.window.size.height, c.extended ? m.edition.normal_height : m.edition.extended_height);
+  }
+}
+
+TEST(DpiChange, KeepsTheCompactArrangementAndTheSizeItReturnsTo) {
+  for (bool extended : {false, true}) {
+    Moved m;
+    if (extended) m.Click("扩展功能按钮");
+    m.Click("按钮24");
+    m.ToDpi(144);
+    EXPECT_EQ(m.rig.window.size.width, 585);   // 390 * 1.5
+    EXPECT_EQ(m.rig.window.size.height, 324);  // 216 * 1.5
+    EXPECT_EQ(m.rig.window.At("按钮20").left, 462);
+    EXPECT_EQ(m.rig.window.At("按钮20").top, 138);
+    EXPECT_FALSE(m.rig.window.At("按钮9").visible);
+    EXPECT_EQ(m.rig.window.At("按钮24").caption, "常规▼");
+    // Back to 96 and out of the compact arrangement: exactly as before the trip.
+    m.ToDpi(96);
+    m.Click("按钮24");
+    EXPECT_EQ(m.rig.window.size.width, 317);
+    EXPECT_EQ(m.rig.window.size.height, extended ? 590 : 434);
+    for (const auto& c : StandardEdition().controls) {
+      EXPECT_EQ(m.rig.window.At(c.name).left, c.left) << c.name;
+      EXPECT_EQ(m.rig.window.At(c.name).top, c.top) << c.name;
+      EXPECT_TRUE(m.rig.window.At(c.name).visible) << c.name;
+    }
+  }
+}
+
+TEST(DpiChange, PlaysNoClickAndTypesNothing) {
+  Moved m;
+  m.rig.values.sound_on = true;
+  m.rig.journal.clear();
+  m.ToDpi(192);
+  for (const auto& entry : m.rig.journal) {
+    EXPECT_TRUE(entry.rfind("width", 0) == 0 || entry.rfind("height", 0) == 0) << entry;
+  }
 }
 
 }  // namespace

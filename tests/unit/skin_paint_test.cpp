@@ -212,6 +212,56 @@ TEST(PaintLabel, ChipOnlyWhenItsBackgroundDiffers) {
   EXPECT_EQ(text, (Rect{1, 0, 50, 24}));
 }
 
+// At a whole multiple of 96 DPI a control is the same picture, every pixel
+// distance of the skin and the painter times the multiple: a button twice the
+// size at 192 DPI has twice the border, shadow, pressed shift and text margins.
+TEST(PaintAtDpi, TwiceTheDpiIsTwiceEveryDistance) {
+  Skin s = FlatSkin();
+  s.button.flags = kButtonShadow;
+  s.button.border_width = 2;
+  for (ButtonState state : {kNormal, kPressed}) {
+    for (bool default_button : {false, true}) {
+      Picture small(72, 40), big(144, 80);
+      const Rect a = PaintButton(small.canvas, s, {state, true, default_button});
+      const Rect b = PaintButton(big.canvas, s, {state, true, default_button, 192});
+      EXPECT_EQ(b, (Rect{2 * a.left, 2 * a.top, 2 * a.right, 2 * a.bottom})) << state << default_button;
+      // Along the middle column, each pixel at 96 is two at 192 (the edges
+      // are straight there, so no smoothing blurs the comparison).
+      for (int y = 0; y < 40; ++y) {
+        EXPECT_EQ(big.At(72, 2 * y), small.At(36, y)) << "row " << y << " state " << state;
+        EXPECT_EQ(big.At(72, 2 * y + 1), small.At(36, y)) << "row " << y << " state " << state;
+      }
+    }
+  }
+  // The check box: its box is sized by the caller from the font, which is
+  // twice as high at 192 DPI too.
+  CheckPaint check;
+  check.box_size = 15;
+  Picture small(78, 15), big(156, 30);
+  const Rect a = PaintCheck(small.canvas, s, check);
+  check.box_size = 30;
+  check.dpi = 192;
+  const Rect b = PaintCheck(big.canvas, s, check);
+  EXPECT_EQ(b.left, 2 * a.left);
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(big.At(x, 14), small.At(x / 2, 7)) << x;  // the box's frame, twice as thick
+  }
+  s.label.background = Colour::FromRgb(0x334455);
+  Picture label(102, 48);
+  EXPECT_EQ(PaintLabel(label.canvas, s, 192), (Rect{2, 0, 100, 48}));
+}
+
+// At 144 DPI the distances grow by half, rounded as the program rounds.
+TEST(PaintAtDpi, OneAndAHalfRoundsHalvesUp) {
+  Skin s = FlatSkin();  // border 1, pressed shift 1, radius 6
+  Picture held(108, 60);
+  const Rect text = PaintButton(held.canvas, s, {kPressed, false, false, 144});
+  // Border 1.5 -> 2, text inset 2 px -> 3, pressed shift 1.5 -> 2.
+  EXPECT_EQ(text, (Rect{2 + 3 + 2, 2 + 2, 108 - 2 - 3 + 2, 60 - 2 + 2}));
+  EXPECT_EQ(held.At(54, 1), s.button.looks[kPressed].border);
+  EXPECT_EQ(held.At(54, 2), s.button.looks[kPressed].face_top);
+}
+
 TEST(DrawRoundedBox, ClipsToTheCanvas) {
   Picture p(10, 10);
   RoundedBox box;

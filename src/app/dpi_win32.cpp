@@ -1,0 +1,72 @@
+#include "app/dpi_win32.h"
+
+#include "app/bind_by_name_win32.h"
+#include "editions/dpi_rule.h"
+
+namespace keypad {
+
+namespace {
+
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+
+// Taken by name from the system folder: they are missing on older Windows,
+// where the program must still start.
+template <typename Fn>
+Fn SystemFunction(const char* library, const char* entry) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(FindSystemFunction(library, entry)));
+}
+
+}  // namespace
+
+int SystemDpi() {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kBaseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return value > 0 ? value : kBaseDpi;
+  }();
+  return dpi;
+}
+
+namespace {
+
+// Windows 8.1 and later; else the system DPI (Windows 7 knows no other).
+int MonitorDpi(HMONITOR monitor) {
+  static const auto get_dpi = SystemFunction<GetDpiForMonitorFn>("shcore", "GetDpiForMonitor");
+  UINT x = 0, y = 0;
+  if (get_dpi && monitor && get_dpi(monitor, kEffectiveDpi, &x, &y) == S_OK && y > 0)
+    return static_cast<int>(y);
+  return SystemDpi();
+}
+
+}  // namespace
+
+int PrimaryMonitorDpi() {
+  return MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
+int WindowDpi(HWND window) {
+  // Windows 10 (1607) and later know each window's own; before, the monitor's.
+  static const auto get_dpi = SystemFunction<GetDpiForWindowFn>("user32", "GetDpiForWindow");
+  const UINT dpi = get_dpi ? get_dpi(window) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+}
+
+int SystemMetricForDpi(int index, int dpi) {
+  static const auto get_metric = SystemFunction<GetSystemMetricsForDpiFn>("user32", "GetSystemMetricsForDpi");
+  if (get_metric) return get_metric(index, static_cast<UINT>(dpi));
+  return ScaleBetweenDpis(GetSystemMetrics(index), SystemDpi(), dpi);
+}
+
+HFONT CreateGuiFontForDpi(int dpi) {
+  LOGFONTW lf = {};
+  if (dpi == SystemDpi() || !GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf)) return nullptr;
+  lf.lfHeight = ScaleBetweenDpis(lf.lfHeight, SystemDpi(), dpi);
+  lf.lfWidth = 0;
+  return CreateFontIndirectW(&lf);
+}
+
+}  // namespace keypad
