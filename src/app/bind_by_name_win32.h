@@ -19,6 +19,14 @@ FARPROC BindSystemFunction(const char* library, const char* entry);
 // The same without the failure box: null when it cannot be bound.
 FARPROC FindSystemFunction(const char* library, const char* entry);
 
+// FindSystemFunction into a typed pointer (`decltype(&::waveOutOpen)` ...):
+// false, and the pointer null, when it cannot be bound.
+template <typename Function>
+bool FindSystemFunction(Function* function, const char* library, const char* entry) {
+  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystemFunction(library, entry)));
+  return *function != nullptr;
+}
+
 // A function of a library of ours, loaded from `run_directory` alone: never
 // by its bare name, which would search the current directory and PATH.
 FARPROC BindLibraryFunction(const std::wstring& run_directory, const char* library, const char* entry);

@@ -16,7 +16,9 @@ constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 // where the program must still start.
 template <typename Fn>
 Fn SystemFunction(const char* library, const char* entry) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(FindSystemFunction(library, entry)));
+  Fn function;
+  FindSystemFunction(&function, library, entry);
+  return function;
 }
 
 }  // namespace

@@ -34,21 +34,15 @@ struct ComFunctions {
   decltype(&::SysFreeString) free_string;
 };
 
-template <typename Function>
-bool Take(Function* function, const char* library, const char* name) {
-  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystemFunction(library, name)));
-  return *function != nullptr;
-}
-
 ComFunctions BindCom() {
   ComFunctions c{};
-  const bool all = Take(&c.initialize, "ole32.dll", "CoInitializeEx") &&
-                   Take(&c.uninitialize, "ole32.dll", "CoUninitialize") &&
-                   Take(&c.create_instance, "ole32.dll", "CoCreateInstance") &&
-                   Take(&c.variant_init, "oleaut32.dll", "VariantInit") &&
-                   Take(&c.variant_clear, "oleaut32.dll", "VariantClear") &&
-                   Take(&c.alloc_string, "oleaut32.dll", "SysAllocStringLen") &&
-                   Take(&c.free_string, "oleaut32.dll", "SysFreeString");
+  const bool all = FindSystemFunction(&c.initialize, "ole32.dll", "CoInitializeEx") &&
+                   FindSystemFunction(&c.uninitialize, "ole32.dll", "CoUninitialize") &&
+                   FindSystemFunction(&c.create_instance, "ole32.dll", "CoCreateInstance") &&
+                   FindSystemFunction(&c.variant_init, "oleaut32.dll", "VariantInit") &&
+                   FindSystemFunction(&c.variant_clear, "oleaut32.dll", "VariantClear") &&
+                   FindSystemFunction(&c.alloc_string, "oleaut32.dll", "SysAllocStringLen") &&
+                   FindSystemFunction(&c.free_string, "oleaut32.dll", "SysFreeString");
   return all ? c : ComFunctions{};
 }
 

@@ -39,8 +39,7 @@ struct WaveOut {
 
 template <typename Function>
 bool Take(Function* function, const char* name) {
-  *function = reinterpret_cast<Function>(reinterpret_cast<void*>(FindSystemFunction("winmm.dll", name)));
-  return *function != nullptr;
+  return FindSystemFunction(function, "winmm.dll", name);
 }
 
 WaveOut BindWaveOut() {

@@ -12,6 +12,7 @@
 #include "editions/dpi_rule.h"
 #include "helpers.h"
 #include "probe_hook.h"
+#include "window_properties.h"
 
 namespace e2e {
 namespace {
@@ -119,17 +120,6 @@ int CountChildren(HWND parent) {
   return state.count;
 }
 
-BOOL CALLBACK CountProperty(HWND, LPWSTR, HANDLE, ULONG_PTR count) {
-  ++*reinterpret_cast<int*>(count);
-  return TRUE;
-}
-
-int PropertiesOf(HWND window) {
-  int count = 0;
-  EnumPropsExW(window, CountProperty, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
 void ScenarioWindow(Run& run) {
   auto& c = run.checks;
   const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
@@ -199,8 +189,8 @@ void ScenarioWindow(Run& run) {
   // properties than a fixed key.
   const int code = keypad::FindControl(e, Gbk("自定义1")), key = keypad::FindControl(e, Gbk("按钮9"));
   if (c.Expect(code >= 0 && key >= 0, "the edition has 自定义1 and the key 7")) {
-    const int code_properties = PropertiesOf(run.Control(static_cast<size_t>(code)));
-    const int key_properties = PropertiesOf(run.Control(static_cast<size_t>(key)));
+    const int code_properties = window_properties::Count(run.Control(static_cast<size_t>(code)));
+    const int key_properties = window_properties::Count(run.Control(static_cast<size_t>(key)));
     c.Expect(code_properties == key_properties, "a code button carries no window property of its own",
              std::to_string(code_properties) + " against " + std::to_string(key_properties));
   }

@@ -26,6 +26,7 @@
 
 #include "app/shared_names.h"
 #include "gdi_objects.h"
+#include "window_properties.h"
 
 namespace {
 
@@ -245,19 +246,6 @@ int Show(const std::wstring& skin, int seconds, bool box) {
   return 0;
 }
 
-BOOL CALLBACK CountProperty(HWND, LPWSTR, HANDLE, ULONG_PTR count) {
-  ++*reinterpret_cast<int*>(count);
-  return TRUE;
-}
-
-// The window properties a window carries: the system looks one up by asking
-// the window manager, which under Wine is a round trip to its server.
-int PropertiesOf(HWND hwnd) {
-  int count = 0;
-  EnumPropsExW(hwnd, CountProperty, reinterpret_cast<LPARAM>(&count));
-  return count;
-}
-
 struct Checks {
   int passed = 0, failed = 0;
   void Expect(bool ok, const char* what) {
@@ -294,12 +282,13 @@ int Check(const std::wstring& folder, bool classic) {
   const COLORREF plain_background = PixelOf(g_main, 200, 250);
   const COLORREF plain_face = PixelOf(seven, 8, 20);
   HWND active = GetActiveWindow(), focus = GetFocus(), foreground = GetForegroundWindow();
-  const int seven_properties = PropertiesOf(seven);
+  const int seven_properties = window_properties::Count(seven);
 
   c.Expect(Attach(skins[27]) == 0, "skin 28 attaches");
   // A click passes through the engine several times; finding its record of
   // the button must not cost a call to the window manager each time.
-  c.Expect(PropertiesOf(seven) == seven_properties, "the engine keeps its record of a button to itself");
+  c.Expect(window_properties::Count(seven) == seven_properties,
+           "the engine keeps its record of a button to itself");
   Pump();
   c.Expect(GetActiveWindow() == active && GetFocus() == focus && GetForegroundWindow() == foreground,
            "attaching leaves activation, focus and foreground alone");
