@@ -25,4 +25,11 @@ constexpr int ScaleToDpi(int value, int dpi) {
   return ScaleBetweenDpis(value, kBaseDpi, dpi);
 }
 
+// The width (or height) of a piece that starts at `start`, scaled by its two
+// edges rather than by itself: pieces that touch at 96 DPI touch at any DPI,
+// and none grows into its neighbour.
+constexpr int ScaleExtentToDpi(int start, int extent, int dpi) {
+  return ScaleToDpi(start + extent, dpi) - ScaleToDpi(start, dpi);
+}
+
 }  // namespace keypad

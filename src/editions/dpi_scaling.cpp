@@ -14,11 +14,10 @@ Edition ScaleEdition(const Edition& base, int dpi) {
   e.compact_width = s(base.compact_width);
   e.compact_height = s(base.compact_height);
   for (ControlSpec& c : e.controls) {
-    const int right = s(c.left + c.width), bottom = s(c.top + c.height);
+    c.width = ScaleExtentToDpi(c.left, c.width, dpi);
+    c.height = ScaleExtentToDpi(c.top, c.height, dpi);
     c.left = s(c.left);
     c.top = s(c.top);
-    c.width = right - c.left;
-    c.height = bottom - c.top;
     if (!c.font.stock) c.font.height = s(c.font.height);
   }
   for (Placement& m : e.compact_moves) {

@@ -32,11 +32,10 @@ std::string BoxText(HWND editor, int id) {
 // keypad's own controls.
 void AddControl(HWND editor, const EditorState& state, const wchar_t* cls, const std::string& text,
                 DWORD style, DWORD ex_style, int x, int y, int w, int h, int id) {
-  const auto px = [&state](int value) { return ScaleToDpi(value, state.dpi); };
-  HWND c =
-      CreateWindowExW(ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, px(x), px(y),
-                      px(x + w) - px(x), px(y + h) - px(y), editor,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  HWND c = CreateWindowExW(
+      ex_style, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, ScaleToDpi(x, state.dpi),
+      ScaleToDpi(y, state.dpi), ScaleExtentToDpi(x, w, state.dpi), ScaleExtentToDpi(y, h, state.dpi), editor,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   HGDIOBJ font = state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT);
   SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
