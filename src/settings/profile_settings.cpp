@@ -20,17 +20,13 @@ const IniIndex* ProfileSettings::Current() {
 
 std::string ProfileSettings::ReadSetting(const std::string& section, const std::string& key,
                                          const std::string& fallback) {
-  // Without the lock (a hung keypad holding it) the file is still read: a
-  // replace never leaves it torn, and a start-up should not stall on it.
-  SettingsFileLock lock(file_);
-  const IniIndex* index = Current();
-  if (!index) return fallback;
-  std::optional<std::string> value = index->Lookup(section, key);
-  return value ? *std::move(value) : fallback;
+  return ReadSettings(section, {{key, fallback}}).front();
 }
 
 std::vector<std::string> ProfileSettings::ReadSettings(const std::string& section,
                                                        const SettingValues& keys) {
+  // Without the lock (a hung keypad holding it) the file is still read: a
+  // replace never leaves it torn, and a start-up should not stall on it.
   SettingsFileLock lock(file_);
   const IniIndex* index = Current();
   std::vector<std::string> values;
