@@ -1,7 +1,6 @@
 #include "app/main_window_win32.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "app/bind_by_name_win32.h"
 #include "app/commands.h"
@@ -11,39 +10,49 @@
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
+#include "app/tray_win32.h"
 #include "editions/dpi_scaling.h"
 #include "media/click_queue_win32.h"
-#include "media/resource_ids.h"
 
 namespace keypad {
 
 namespace {
 
 constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
-// How often the keypad looks whether another program's window covers it. The
-// foreground hook answers at once where the system reports foreground changes
-// (Windows does, Wine 8 does not), but a terminal may also make itself
-// topmost some time after its activation, or without one.
-constexpr UINT_PTR kOnTopTimer = 1;
-constexpr UINT kOnTopCheckMs = 250;
-constexpr char kTrayTip[] = "虚拟功能键";
 
 using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
 
-// The extended style is set through SetWindowLongW bound by name, once, from
-// the system's user32 alone (BindSystemFunction), never from the exe's folder
-// first: the keypad runs elevated, and a user32.dll that someone without
-// administrator rights put beside it would run with those rights.
+// The extended style is set through SetWindowLongW bound by name, once, like
+// every other entry point the keypad binds: a binding that fails ends in the
+// program's one failure box rather than a loader error before the first line.
+// It is taken from the system folder alone (BindSystemFunction); user32 is a
+// known DLL, so no other copy could be loaded anyway.
 void SetExtendedStyle(HWND hwnd, LONG style) {
   static const auto set_window_long = reinterpret_cast<SetWindowLongFn>(
       reinterpret_cast<void*>(BindSystemFunction("user32", "SetWindowLongW")));
   set_window_long(hwnd, GWL_EXSTYLE, style);
 }
 
-HICON LoadAppIcon(HINSTANCE instance, int size) {
-  return static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(IDI_KEYPAD), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-}
+// Redrawing a shown window stays off between the two calls, so that many
+// changes appear at once. A hidden window is left alone: WM_SETREDRAW TRUE
+// makes any window visible (it sets WS_VISIBLE), and a keypad the user hid
+// from the tray would count as shown without being on the screen.
+class RedrawSuspended {
+ public:
+  explicit RedrawSuspended(HWND window) : window_(IsWindowVisible(window) ? window : nullptr) {
+    if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+  }
+  ~RedrawSuspended() {
+    if (!window_) return;
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+  RedrawSuspended(const RedrawSuspended&) = delete;
+  RedrawSuspended& operator=(const RedrawSuspended&) = delete;
+
+ private:
+  HWND window_;
+};
 
 // A font of the control's own, or null where the stock GUI font serves as it
 // is (at any DPI but the system's own it is remade at the right height).
@@ -127,8 +136,8 @@ bool MainWindow::Create(HINSTANCE instance) {
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
-  wc.hIcon = big_icon_;
-  wc.hIconSm = small_icon_;
+  // No class icons: the window's own (WM_SETICON) follow its scale, and the
+  // ones they replace are destroyed; a class icon would outlive them.
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kMainClass;
@@ -141,6 +150,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   hwnd_ = CreateWindowExW(0, kMainClass, L"", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, place.x, place.y,
                           edition_.design_width, edition_.design_height, owner_, nullptr, instance, this);
   if (!hwnd_) return false;
+  tray_.emplace(hwnd_);
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
@@ -237,8 +247,8 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       PlayQueuedClicks();
       return 0;
     case WM_TIMER:
-      if (wp == kOnTopTimer) {
-        StayOnTop();
+      if (wp == OnTopKeeper::kTimerId) {
+        on_top_.Check();
         return 0;
       }
       break;
@@ -253,7 +263,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (msg == taskbar_created_ && taskbar_created_ != 0) {
         // A restarted shell forgets our icon; without it a hidden keypad could
         // never come back. Delete first: the message also comes on DPI changes.
-        RemoveTrayIcon();
+        tray_->Remove();
         AddTrayIcon();
         return 0;
       }
@@ -270,7 +280,7 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   if (dpi <= 0) return;
   const Edition before = edition_;
   edition_ = ScaleEdition(base_, dpi);
-  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+  RedrawSuspended redraw(hwnd_);
   for (size_t i = 0; i < controls_.size(); ++i) {
     const ControlSpec& c = edition_.controls[i];
     SetWindowPos(controls_[i], nullptr, c.left, c.top, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -285,8 +295,6 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     // Still coming up: at its design size until start-up gives it the normal one.
     SetOuterSize(edition_.design_width, edition_.design_height);
   }
-  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void MainWindow::FollowPointerWhileHeld() {
@@ -310,11 +318,6 @@ void MainWindow::FollowPointerWhileHeld() {
       SetWindowPos(hwnd_, nullptr, origin.left + now.x - start.x, origin.top + now.y - start.y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (msg.message == WM_LBUTTONUP || !(msg.wParam & MK_LBUTTON)) ReleaseCapture();
-      continue;
-    }
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      SetWindowPos(hwnd_, nullptr, origin.left, origin.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      ReleaseCapture();
       continue;
     }
     TranslateMessage(&msg);
@@ -348,131 +351,34 @@ void MainWindow::ShowTopmost() {
   ShowWindow(hwnd_, SW_SHOW);
 }
 
-namespace {
-MainWindow* g_on_top_window = nullptr;  // the one main window, for the event hook
-}  // namespace
-
-void CALLBACK MainWindow::OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
-  MainWindow* self = g_on_top_window;
-  if (!self || !window) return;
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process == GetCurrentProcessId()) return;  // our own boxes and editor sit above us by right
-  self->StayOnTop();
-}
-
-// Whether a visible window of another process lies above the keypad in the
-// z-order and overlaps it: on Windows a topmost one that pushed itself to the
-// top of the band (Wine's virtual desktop also lets a clicked window rise).
-bool MainWindow::CoveredByAnotherProgram() const {
-  RECT mine;
-  if (!GetWindowRect(hwnd_, &mine)) return false;
-  for (HWND above = GetWindow(hwnd_, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(above, &process);
-    RECT theirs, common;
-    // A second keypad is no reason to move: two copies would only swap places.
-    wchar_t cls[32] = L"";
-    GetClassNameW(above, cls, 32);
-    if (process != GetCurrentProcessId() && lstrcmpW(cls, kMainClass) != 0 && IsWindowVisible(above) &&
-        GetWindowRect(above, &theirs) && IntersectRect(&common, &mine, &theirs)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Back to the top of the topmost band, never activated: the focus stays in
-// the window the user clicked into, which is where the keys are to go.
-void MainWindow::StayOnTop() {
-  if (!started_ || !IsWindowVisible(hwnd_) || !CoveredByAnotherProgram()) return;
-  if (!topmost_guard_.Allow(GetTickCount())) return;
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 void MainWindow::OnDestroy() {
-  if (foreground_hook_) UnhookWinEvent(foreground_hook_);
-  RemoveTrayIcon();
-  if (tray_icon_) DestroyIcon(tray_icon_);
+  on_top_.Stop();
+  tray_->Remove();
   SetExtendedStyle(hwnd_, 0);
   ExitProcess(0);
 }
 
 void MainWindow::AddTrayIcon() {
-  // The notification area is on the primary monitor: the small icon's size
-  // there, from the icon's five images (a restarted taskbar, which also comes
-  // with a change of scale, gets it anew at the size of the moment).
-  const int size = SystemMetricForDpi(SM_CXSMICON, PrimaryMonitorDpi());
-  if (tray_icon_ && size != tray_icon_size_) {
-    DestroyIcon(tray_icon_);
-    tray_icon_ = nullptr;
-  }
-  if (!tray_icon_) {
-    tray_icon_ = LoadAppIcon(GetModuleHandleW(nullptr), size);
-    tray_icon_size_ = size;
-  }
-  NOTIFYICONDATAW data = {};
-  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = kTrayMessage;
-  data.hIcon = tray_icon_;
-  lstrcpynW(data.szTip, Widen(kTrayTip).c_str(), 63);
-  tray_icon_added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-  ShowPendingNotice();
+  tray_->Add();
 }
 
 void MainWindow::ShowTrayNotice(const std::string& title, const std::string& text) {
-  notice_title_ = title;
-  notice_text_ = text;
-  notice_pending_ = true;
-  ShowPendingNotice();
-}
-
-void MainWindow::ShowPendingNotice() {
-  if (!notice_pending_ || !tray_icon_added_) return;
-  // A balloon from the icon: unlike a message box it neither activates the
-  // keypad nor takes the foreground from the terminal.
-  NOTIFYICONDATAW data = {};
-  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_INFO;
-  data.dwInfoFlags = NIIF_WARNING;
-  lstrcpynW(data.szInfoTitle, Widen(notice_title_).c_str(), ARRAYSIZE(data.szInfoTitle));
-  lstrcpynW(data.szInfo, Widen(notice_text_).c_str(), ARRAYSIZE(data.szInfo));
-  // A shell that is not there yet gets it with the icon, when it announces itself.
-  if (Shell_NotifyIconW(NIM_MODIFY, &data)) notice_pending_ = false;
-}
-
-void MainWindow::RemoveTrayIcon() {
-  NOTIFYICONDATAW data = {};
-  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  Shell_NotifyIconW(NIM_DELETE, &data);
+  tray_->ShowNotice(title, text);
 }
 
 void MainWindow::ShowForTheFirstTime() {
   ShowTopmost();
-  // Each resize of a shown window repaints it and its 47 controls at once;
-  // drawing once after both saves most of the start-up's time on screen.
-  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-  const Size now = OuterSize();
-  SetOuterSize(now.width, edition_.normal_height);
-  SetOuterSize(edition_.width, edition_.normal_height);
-  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  {
+    // Each resize of a shown window repaints it and its 47 controls at once;
+    // drawing once after both saves most of the start-up's time on screen.
+    RedrawSuspended redraw(hwnd_);
+    const Size now = OuterSize();
+    SetOuterSize(now.width, edition_.normal_height);
+    SetOuterSize(edition_.width, edition_.normal_height);
+  }
   SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
   started_ = true;
-  // Out of context: the calls come to this thread's queue, so the hook loads
-  // into no other process and runs between our own messages.
-  g_on_top_window = this;
-  SetTimer(hwnd_, kOnTopTimer, kOnTopCheckMs, nullptr);
-  foreground_hook_ =
-      SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnForegroundChanged, 0, 0,
-                      WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  on_top_.Start(hwnd_);
 }
 
 int MainWindow::Index(const std::string& name) const {

@@ -4,12 +4,14 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/keypad.h"
 #include "app/shared_names.h"
-#include "app/stay_on_top.h"
+#include "app/stay_on_top_win32.h"
+#include "app/tray_win32.h"
 #include "app/window.h"
 
 namespace keypad {
@@ -62,13 +64,6 @@ class MainWindow : public Window {
   int Index(const std::string& name) const;
   void SetOuterSize(int width, int height);
   void ShowTopmost();
-  void RemoveTrayIcon();
-  // Another program's window became the foreground window.
-  static void CALLBACK OnForegroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
-                                           LONG child, DWORD thread, DWORD time);
-  bool CoveredByAnotherProgram() const;
-  void StayOnTop();
-  void ShowPendingNotice();
 
   const Edition& base_;
   Edition& edition_;
@@ -81,14 +76,9 @@ class MainWindow : public Window {
   std::vector<WNDPROC> button_procs_;  // the code buttons' own procedures, by control index
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
-  HICON tray_icon_ = nullptr;
-  int tray_icon_size_ = 0;
+  std::optional<TrayIcon> tray_;  // from the window's creation on
+  OnTopKeeper on_top_;
   UINT taskbar_created_ = 0;
-  HWINEVENTHOOK foreground_hook_ = nullptr;
-  TopmostGuard topmost_guard_;
-  bool tray_icon_added_ = false;
-  bool notice_pending_ = false;  // waits for the tray icon
-  std::string notice_title_, notice_text_;
   UINT startup_phase_ = 0;
   bool started_ = false;  // clicks no longer activate the window
 };

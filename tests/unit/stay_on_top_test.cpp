@@ -85,5 +85,66 @@ TEST(TopmostGuard, CountsAcrossTheWrapOfTheTickCount) {
       {{end - 3, true}, {end - 2, true}, {end - 1, true}, {end, true}, {0, false}, {10000, true}});
 }
 
+// The windows that sit above the keypad on a trader's desktop, with the styles
+// Windows gives them, and whether the keypad is to rise over each.
+TEST(ShouldRiseAbove, OnlyOverAProgramsOwnMainWindow) {
+  WindowAbove main_window;  // a terminal's main window, made topmost on activation
+  main_window.class_name = "TdxW_MainFrame_Class";
+  main_window.has_caption = true;
+  main_window.foreground = true;
+  auto with = [&](auto change) {
+    WindowAbove w = main_window;
+    change(w);
+    return w;
+  };
+  auto bare_popup = [&](const char* cls) {  // captionless, unowned, not a tool window
+    return with([&](WindowAbove& w) {
+      w.class_name = cls;
+      w.has_caption = false;
+      w.foreground = false;
+    });
+  };
+  const struct {
+    const char* what;
+    WindowAbove window;
+    bool rise;
+  } cases[] = {
+      {"a main window clicked into", main_window, true},
+      {"a main window in the background that made itself topmost",
+       with([](WindowAbove& w) { w.foreground = false; }), true},
+      {"a borderless full-screen main window the user works in",
+       with([](WindowAbove& w) { w.has_caption = false; }), true},
+      {"an unowned dialog with a title bar", with([](WindowAbove& w) { w.class_name = "#32770"; }), true},
+      // Passing windows: above the keypad by right, for as long as they live.
+      {"a menu", bare_popup("#32768"), false},
+      {"a menu, whatever its styles", with([](WindowAbove& w) { w.class_name = "#32768"; }), false},
+      {"a combo box's list", bare_popup("ComboLBox"), false},
+      {"a tooltip", bare_popup("tooltips_class32"), false},
+      {"a tooltip's class in other letters", bare_popup("TOOLTIPS_CLASS32"), false},
+      {"a menu's shadow", bare_popup("SysShadow"), false},
+      {"the input method's window", bare_popup("MSCTFIME UI"), false},
+      {"the input method's candidates", bare_popup("Microsoft.IME.UIManager.CandidateWindow.Host"), false},
+      {"the taskbar", bare_popup("Shell_TrayWnd"), false},
+      {"a toast", bare_popup("Windows.UI.Core.CoreWindow"), false},
+      {"a candidate or quote list of the program's own (a bare pop-up)", bare_popup("SoPY_Comp"), false},
+      {"a drop-down list as a tool window", with([](WindowAbove& w) {
+         w.class_name = "DropDownList";
+         w.tool_window = true;
+         w.has_caption = false;
+       }),
+       false},
+      {"a tool palette with a title bar", with([](WindowAbove& w) { w.tool_window = true; }), false},
+      {"the terminal's own pop-up (keyboard wizard, order dialog), owned by its main window",
+       with([](WindowAbove& w) { w.owned_by_visible = true; }), false},
+      {"another on-screen keyboard that never activates", with([](WindowAbove& w) { w.no_activate = true; }),
+       false},
+      {"a click-through overlay", with([](WindowAbove& w) { w.click_through = true; }), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShouldRiseAbove(c.window), c.rise) << c.what;
+  // The class list is matched whole, not by its beginning.
+  EXPECT_TRUE(ShouldRiseAbove(with([](WindowAbove& w) { w.class_name = "IMEX"; }))) << "IMEX";
+  EXPECT_TRUE(ShouldRiseAbove(with([](WindowAbove& w) { w.class_name = "IM"; }))) << "IM";
+}
+
 }  // namespace
 }  // namespace keypad
