@@ -318,6 +318,35 @@ void ScenarioDpiChange(Run& run) {
   recorder.Stop();
 }
 
+// A scale change while the keypad is hidden from the tray: it is laid out for
+// the new scale but stays hidden, and the next click on the icon shows it.
+void ScenarioDpiChangeHidden(Run& run) {
+  auto& c = run.checks;
+  if (!StartKeypad(run)) return;
+  const Edition& base =
+      std::string(run.edition.id) == "compact" ? keypad::CompactEdition() : keypad::StandardEdition();
+  const Edition at120 = keypad::ScaleEdition(base, 120);
+  PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
+  probe::Settle(run.main);
+  if (!c.Expect(!IsWindowVisible(run.main), "the icon hides the keypad")) return;
+
+  static probe_hook::Report report;
+  const RECT suggested{100, 50, 100 + at120.width, 50 + at120.normal_height};
+  if (!c.Expect(probe::ChangeDpiInside(run.main, 120, suggested, &report), "the keypad is told of 120 DPI")) {
+    return;
+  }
+  probe::Settle(run.main);
+  c.Expect(!IsWindowVisible(run.main), "after the change of scale it is still hidden");
+  c.Expect((GetWindowLongW(run.main, GWL_STYLE) & WS_VISIBLE) == 0, "its WS_VISIBLE is not set");
+
+  PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
+  probe::Settle(run.main);
+  c.Expect(IsWindowVisible(run.main), "one click on the icon shows it");
+  ExpectWindow(run, POINT{100, 50}, at120.width, at120.normal_height, "shown at 120 DPI");
+  ExpectNormalPlaces(run, at120, "shown at 120 DPI");
+  ExpectFonts(run, at120, report, "shown at 120 DPI");
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"layout-compact", ScenarioLayoutCompact, "normal, compact and back: sizes, places, what is in reach"},
     {"layout-extended", ScenarioLayoutExtended, "extended height kept across the compact layout"},
@@ -326,6 +355,9 @@ void ScenarioDpiChange(Run& run) {
     {"layout-extended-144dpi", ScenarioLayoutExtended, "the same at 144 DPI", Runs::kEachEdition,
      "--dpi 144 --desktop 1280x1024"},
     {"dpi-change", ScenarioDpiChange, "from 144 to 120 and 96 DPI: place, sizes, fonts, arrangement kept",
+     Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
+    {"dpi-change-hidden", ScenarioDpiChangeHidden,
+     "a change of scale while hidden from the tray: still hidden, one click shows it at the new scale",
      Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
 });
 

@@ -1,9 +1,12 @@
 // The keypad stays reachable: a window the user clicks into must not end up
 // over it, not even one that puts itself into the topmost band when it is
-// activated, as some trading terminals do. Run without Wine's virtual desktop
+// activated, as some trading terminals do; and it stays out of the way of
+// what passes above it, a terminal's menus, lists and tooltips. Run without Wine's virtual desktop
 // (whose own z-order lets any clicked window rise above a topmost one), under
 // a real window manager on the X display (the runner's --window-manager).
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +24,18 @@ bool KeypadOnTopAt(const Run& run, POINT at) {
   DWORD process = 0;
   GetWindowThreadProcessId(hit, &process);
   return process == run.keypad.id;
+}
+
+// The system's z-order of the visible windows, for the log: "keypad" for the
+// keypad, (T) for topmost.
+std::string ZOrder(const Run& run) {
+  std::wstring order;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w)) continue;
+    order += (w == run.main ? L"keypad" : probe::ClassOf(w)) +
+             ((GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) ? L"(T) " : L" ");
+  }
+  return Utf8(order);
 }
 
 void ScenarioReachable(Run& run) {
@@ -55,14 +70,7 @@ void ScenarioReachable(Run& run) {
                "and puts itself into the topmost band");
     }
     Sleep(600);  // the keypad's second look comes 250 ms after the activation
-    {            // for the log: the system's z-order of the visible windows
-      std::wstring order;
-      for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(w)) continue;
-        order += probe::ClassOf(w) + ((GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) ? L"(T) " : L" ");
-      }
-      c.Note("z-order: " + Utf8(order));
-    }
+    c.Note("z-order: " + ZOrder(run));
     c.Expect(KeypadOnTopAt(run, key_centre), "the keypad is above the target where they overlap");
 
     // A real click on the key 1, which lies over the target.
@@ -105,9 +113,97 @@ void ScenarioReachable(Run& run) {
   ExpectClosesCleanly(run);
 }
 
+// Whether `window` lies above the keypad in the system's z-order.
+bool AboveKeypad(const Run& run, HWND window) {
+  for (HWND above = GetWindow(run.main, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (above == window) return true;
+  }
+  return false;
+}
+
+// The visible top-level window of class `cls` that the target opened.
+HWND PassingWindowOf(const Run& run, const wchar_t* cls) {
+  HWND found = nullptr;
+  probe::WaitUntil(
+      [&] {
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+          DWORD process = 0;
+          GetWindowThreadProcessId(w, &process);
+          if (process == run.target.id && IsWindowVisible(w) && probe::ClassOf(w) == cls) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      5000);
+  return found;
+}
+
+// What a terminal opens above other windows for a moment -- its context
+// menu, a drop-down or candidate list, a tooltip -- opened over the keypad's
+// middle, stays above the keypad for as long as it is open, and the keys
+// type into the terminal when it is gone.
+void ScenarioPassingWindows(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND one = run.Control("按钮12");  // the key 1
+  const RECT pad = probe::WindowRect(run.main);
+  const POINT middle{(pad.left + pad.right) / 2 - 60, (pad.top + pad.bottom) / 2 - 40};
+  const struct {
+    e2e_target::PassingWindow which;
+    const wchar_t* cls;
+    const char* what;
+  } passing[] = {
+      {e2e_target::kMenu, L"#32768", "a context menu (TrackPopupMenu)"},
+      {e2e_target::kDropDownList, L"ListBox", "a topmost pop-up list (a drop-down or candidate window)"},
+      {e2e_target::kTooltip, TOOLTIPS_CLASSW, "a tooltip"},
+  };
+  // Wine 8 moves the first menu a process opens below the topmost windows a
+  // moment after showing it, whatever those windows do (seen with the
+  // keypad's staying on top switched off); every later menu keeps its place,
+  // as on Windows. So the target opens and closes one menu first.
+  PostMessageW(run.target_window, e2e_target::kOpenPassingWindow, e2e_target::kMenu,
+               MAKELPARAM(pad.right + 10, pad.top));
+  HWND first_menu = PassingWindowOf(run, L"#32768");
+  PostMessageW(run.target_window, e2e_target::kClosePassingWindow, 0, 0);
+  c.Expect(first_menu && probe::WaitUntil([&] { return !IsWindowVisible(first_menu); }, 5000),
+           "the target opens and closes a menu beside the keypad");
+  for (const auto& p : passing) {
+    c.Note(p.what);
+    if (!FocusTarget(run)) return;
+    PostMessageW(run.target_window, e2e_target::kOpenPassingWindow, p.which, MAKELPARAM(middle.x, middle.y));
+    HWND window = PassingWindowOf(run, p.cls);
+    if (!c.Expect(window != nullptr, std::string("the target opens ") + p.what)) continue;
+    const RECT r = probe::WindowRect(window);
+    RECT common;
+    c.Expect(IntersectRect(&common, &r, &pad) != FALSE, "over the keypad", RectText(r));
+    c.Expect(AboveKeypad(run, window), "above the keypad once open");
+    // The keypad looks four times a second; watch it through six of its looks.
+    const bool buried =
+        probe::WaitUntil([&] { return !IsWindow(window) || !AboveKeypad(run, window); }, 1500);
+    c.Expect(!buried && IsWindowVisible(window), "and still above it 1.5 s later", ZOrder(run));
+
+    PostMessageW(run.target_window, e2e_target::kClosePassingWindow, 0, 0);
+    c.Expect(probe::WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000),
+             "it closes");
+    if (!FocusTarget(run)) return;
+    SendMessageW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    const std::string reply = probe::AskHost("click " + Point(one));
+    c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks the key 1", reply);
+    c.Expect(probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == L"1"; }, 3000),
+             "then the key 1 types into the target", Utf8(probe::TextOf(run.target_edit)));
+    c.Expect(GetForegroundWindow() == run.target_window, "which keeps the focus");
+  }
+  ExpectClosesCleanly(run);
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"reachable", ScenarioReachable,
      "a window clicked into, even one that makes itself topmost, does not cover the keypad",
+     Runs::kEachEdition, "--window-manager"},
+    {"passing-windows", ScenarioPassingWindows,
+     "another program's menu, pop-up list and tooltip over the keypad stay above it while open",
      Runs::kEachEdition, "--window-manager"},
 });
 

@@ -10,8 +10,14 @@
 // a program that will not be covered: ten times a second it raises itself
 // above any window that overlaps it, and counts the raises in its caption
 // ("E2E target raised N").
+//
+// Posted kOpenPassingWindow, it opens what every terminal opens above other
+// windows for a moment: a context menu (TrackPopupMenu), a drop-down or
+// candidate list (an unowned topmost pop-up tool window) or a tooltip, at a
+// given point of the screen; kClosePassingWindow closes it.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cwchar>
@@ -23,6 +29,7 @@ namespace {
 
 using e2e_target::kEditId;
 HWND g_edit = nullptr;
+HWND g_passing = nullptr;  // the open list or tooltip
 bool g_topmost = false;
 bool g_keep_on_top = false;
 int g_raises = 0;
@@ -38,6 +45,72 @@ bool Covered(HWND window) {
     }
   }
   return false;
+}
+
+void OpenMenu(HWND window, POINT at) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, 1, L"买入 (buy)");
+  AppendMenuW(menu, MF_STRING, 2, L"卖出 (sell)");
+  AppendMenuW(menu, MF_STRING, 3, L"撤单 (cancel order)");
+  AppendMenuW(menu, MF_STRING, 4, L"加入自选股 (add to watch list)");
+  // Returns when the menu closes: a choice, a click elsewhere, or EndMenu.
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, window,
+                 nullptr);
+  DestroyMenu(menu);
+}
+
+// As a combo box's list or an input method's candidate window: a bordered
+// pop-up of its own, topmost, a tool window, owned by nobody, never active.
+HWND OpenList(POINT at) {
+  HWND list = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"ListBox", L"",
+                              WS_POPUP | WS_BORDER | WS_VSCROLL, at.x, at.y, 160, 120, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  for (const wchar_t* item :
+       {L"600000 浦发银行", L"600036 招商银行", L"601318 中国平安", L"000001 平安银行"}) {
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  }
+  ShowWindow(list, SW_SHOWNOACTIVATE);
+  return list;
+}
+
+// A tracking tooltip of the window, shown at a point, as over a quote.
+HWND OpenTooltip(HWND window, POINT at) {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             0, 0, 0, 0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+  static wchar_t text[] = L"浦发银行 600000  最新 8.88  涨幅 +1.25%";
+  TOOLINFOW info = {};
+  info.cbSize = TTTOOLINFOW_V1_SIZE;
+  info.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND;
+  info.hwnd = window;
+  info.uId = reinterpret_cast<UINT_PTR>(window);
+  info.lpszText = text;
+  SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+  return tip;
+}
+
+void OpenPassingWindow(HWND window, WPARAM which, LPARAM where) {
+  const POINT at{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+  switch (which) {
+    case e2e_target::kMenu:
+      OpenMenu(window, at);
+      break;
+    case e2e_target::kDropDownList:
+      g_passing = OpenList(at);
+      break;
+    case e2e_target::kTooltip:
+      g_passing = OpenTooltip(window, at);
+      break;
+  }
+}
+
+void ClosePassingWindow() {
+  EndMenu();  // nothing when no menu is open
+  if (g_passing) DestroyWindow(g_passing);
+  g_passing = nullptr;
 }
 
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -68,6 +141,12 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetWindowTextW(window, (L"E2E target raised " + std::to_wstring(++g_raises)).c_str());
       }
+      return 0;
+    case e2e_target::kOpenPassingWindow:
+      OpenPassingWindow(window, wparam, lparam);
+      return 0;
+    case e2e_target::kClosePassingWindow:
+      ClosePassingWindow();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);

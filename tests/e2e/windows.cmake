@@ -15,7 +15,7 @@ target_include_directories(e2e_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CU
 target_link_libraries(e2e_driver PRIVATE ${static_link} -municode user32 gdi32 shell32 winmm)
 
 add_executable(e2e_target WIN32 ${CMAKE_CURRENT_LIST_DIR}/target.cpp)
-target_link_libraries(e2e_target PRIVATE ${static_link} -municode user32 gdi32 shell32)
+target_link_libraries(e2e_target PRIVATE ${static_link} -municode comctl32 user32 gdi32 shell32)
 
 # Loaded into the keypad by a hook, to read its fonts from inside.
 add_library(e2e_probe_hook SHARED ${CMAKE_CURRENT_LIST_DIR}/probe_hook.cpp)
