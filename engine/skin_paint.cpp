@@ -211,6 +211,12 @@ Rect PaintButton(Canvas& canvas, const SkinLooks& skin, const ButtonPaint& paint
     text.top += shift;
     text.bottom += shift;
   }
+  // On a button smaller than its borders the caption gets an empty place
+  // inside it, never one turned inside out or reaching past its edges.
+  text.left = std::clamp(text.left, 0, canvas.width);
+  text.right = std::clamp(text.right, text.left, canvas.width);
+  text.top = std::clamp(text.top, 0, canvas.height);
+  text.bottom = std::clamp(text.bottom, text.top, canvas.height);
   return text;
 }
 

@@ -6,9 +6,23 @@
 // desktop's user's rights, as if the user had opened it from there.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace keypad {
+
+// At most one opening of the link at a time. The desktop's shell may be busy
+// or hung; a trader who clicks the help button again meanwhile gets nothing
+// more than the first click gave, rather than another thread stuck behind it.
+class OneOpeningAtATime {
+ public:
+  // True if no opening is in flight; that one is then in flight until Done().
+  bool TryBegin() { return !busy_.exchange(true); }
+  void Done() { busy_.store(false); }
+
+ private:
+  std::atomic<bool> busy_{false};
+};
 
 class LinkOpener {
  public:

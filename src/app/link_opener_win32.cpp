@@ -131,13 +131,19 @@ bool ShellExecuteInDesktopShell(const std::wstring& url) {
 
 // On a thread of its own: a shell that is busy or hung must not hold up the
 // keypad, whose clicks have to go on working meanwhile.
+struct Opening {
+  std::wstring url;
+  OneOpeningAtATime& in_flight;
+};
+
 DWORD WINAPI OpenOnWorker(void* argument) {
-  std::unique_ptr<std::wstring> url(static_cast<std::wstring*>(argument));
+  std::unique_ptr<Opening> opening(static_cast<Opening*>(argument));
   const ComFunctions& com = Com32();
   if (com.initialize && SUCCEEDED(com.initialize(nullptr, COINIT_APARTMENTTHREADED))) {
-    ShellExecuteInDesktopShell(*url);
+    ShellExecuteInDesktopShell(opening->url);
     com.uninitialize();
   }
+  opening->in_flight.Done();
   return 0;
 }
 
@@ -154,11 +160,14 @@ bool Win32LinkOpener::RunningElevated() {
 }
 
 void Win32LinkOpener::OpenInDesktopShell(const std::string& url) {
-  std::unique_ptr<std::wstring> wide(new (std::nothrow) std::wstring(Widen(url)));
-  if (!wide) return;
-  HANDLE worker = CreateThread(nullptr, 0, &OpenOnWorker, wide.get(), 0, nullptr);
-  if (!worker) return;
-  wide.release();  // the worker owns it now
+  if (!in_flight_.TryBegin()) return;
+  std::unique_ptr<Opening> opening(new (std::nothrow) Opening{Widen(url), in_flight_});
+  HANDLE worker = opening ? CreateThread(nullptr, 0, &OpenOnWorker, opening.get(), 0, nullptr) : nullptr;
+  if (!worker) {
+    in_flight_.Done();
+    return;
+  }
+  opening.release();  // the worker owns it now
   CloseHandle(worker);
 }
 
@@ -167,7 +176,7 @@ void Win32LinkOpener::OpenHere(const std::string& url) {
 }
 
 void Win32Shell::OpenLink(const std::string& url) {
-  Win32LinkOpener opener;
+  Win32LinkOpener opener(in_flight_);
   OpenLinkAsDesktopUser(opener, url);
 }
 

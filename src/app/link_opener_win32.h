@@ -8,15 +8,23 @@ namespace keypad {
 
 class Win32LinkOpener : public LinkOpener {
  public:
+  explicit Win32LinkOpener(OneOpeningAtATime& in_flight) : in_flight_(in_flight) {}
   bool RunningElevated() override;
+  // On a worker thread; nothing while an earlier opening is still in flight.
   void OpenInDesktopShell(const std::string& url) override;
   void OpenHere(const std::string& url) override;
+
+ private:
+  OneOpeningAtATime& in_flight_;
 };
 
 // The help link, opened as the desktop's user (OpenLinkAsDesktopUser).
 class Win32Shell : public Shell {
  public:
   void OpenLink(const std::string& url) override;
+
+ private:
+  OneOpeningAtATime in_flight_;  // outlives every worker: it lives as long as the process
 };
 
 }  // namespace keypad

@@ -58,14 +58,6 @@ const WaveOut& Wave() {
   return wave;
 }
 
-LONG g_device_opens = 0;
-LONG g_blocks_done = 0;
-LONG g_device_closes = 0;
-LONG g_finished = 0;
-LONG g_open_now = 0;
-LONG g_most_at_once = 0;
-LONG g_abandoned = 0;
-
 // Every playing from the click that starts it until its worker thread has
 // gone, shared by all clicks of the process.
 PlayingLimit g_limit(kMostPlayingsAtOnce);
@@ -107,38 +99,15 @@ struct Playing {
   }
 };
 
-void NoteOpened() {
-  const LONG now = InterlockedIncrement(&g_open_now);
-  LONG seen = InterlockedCompareExchange(&g_most_at_once, 0, 0);
-  while (now > seen) {
-    const LONG before = InterlockedCompareExchange(&g_most_at_once, now, seen);
-    if (before == seen) break;
-    seen = before;
-  }
-}
-
 // Runs on a thread of the audio system, where only a few calls are allowed;
 // SetEvent is one of them.
 void CALLBACK OnDeviceEvent(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) {
-  switch (message) {
-    case WOM_OPEN:
-      InterlockedIncrement(&g_device_opens);
-      break;
-    case WOM_DONE: {
-      auto* playing = reinterpret_cast<Playing*>(instance);
-      InterlockedIncrement(&g_blocks_done);
-      SetEvent(playing->block_done);
-      // The count goes up last: once the worker sees every block counted it
-      // frees the playing, so nothing here may touch it after this.
-      InterlockedIncrement(&playing->blocks_done);
-      break;
-    }
-    case WOM_CLOSE:
-      InterlockedIncrement(&g_device_closes);
-      break;
-    default:
-      break;
-  }
+  if (message != WOM_DONE) return;
+  auto* playing = reinterpret_cast<Playing*>(instance);
+  SetEvent(playing->block_done);
+  // The count goes up last: once the worker sees every block counted it
+  // frees the playing, so nothing here may touch it after this.
+  InterlockedIncrement(&playing->blocks_done);
 }
 
 // One playing's device for FinishPlaying.
@@ -172,7 +141,6 @@ DWORD WINAPI PlayOnWorker(void* argument) {
                   CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
     return 0;  // no device for this format: silent
   }
-  NoteOpened();
   std::size_t written = 0;
   for (std::size_t i = 0; i < p->block_count; ++i) {
     WAVEHDR& block = p->headers[i];
@@ -185,18 +153,13 @@ DWORD WINAPI PlayOnWorker(void* argument) {
   }
   OpenDevice device(*p, written);
   const PlayingEnd end = FinishPlaying(device, written, p->length_ms);
-  InterlockedDecrement(&g_open_now);
   if (end == PlayingEnd::kAbandoned) {
     // The device may still write to the blocks and call back with this
     // playing: it stays allocated for good, and keeps its place in the limit
     // so that a device that swallows playings cannot cost more than a few.
     p.release();
-    InterlockedIncrement(&g_abandoned);
     g_limit.Abandoned();
-    return 0;
   }
-  p.reset();
-  InterlockedIncrement(&g_finished);
   return 0;
 }
 
@@ -264,16 +227,6 @@ void PlayWaveAsync(const std::uint8_t* wave, std::size_t size) {
 void PlayClickResource() {
   const ResourceSpan wave = FindResourceBytes(IDR_CLICK_WAV);
   if (wave.data) PlayWaveAsync(wave.data, wave.size);
-}
-
-WavePlayingCounts WavePlayingCountsSoFar() {
-  return {InterlockedCompareExchange(&g_device_opens, 0, 0),
-          InterlockedCompareExchange(&g_blocks_done, 0, 0),
-          InterlockedCompareExchange(&g_device_closes, 0, 0),
-          InterlockedCompareExchange(&g_finished, 0, 0),
-          InterlockedCompareExchange(&g_most_at_once, 0, 0),
-          InterlockedCompareExchange(&g_abandoned, 0, 0),
-          g_limit.refused()};
 }
 
 }  // namespace keypad

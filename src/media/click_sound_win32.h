@@ -36,16 +36,4 @@ class Win32ClickDevice : public ClickDevice {
 // thread alone.
 void PlayWaveAsync(const std::uint8_t* wave, std::size_t size);
 
-// Running totals since the process started, for tests and diagnostics.
-struct WavePlayingCounts {
-  long device_opens;   // WOM_OPEN callbacks
-  long blocks_done;    // WOM_DONE callbacks
-  long device_closes;  // WOM_CLOSE callbacks
-  long finished;       // playings whose worker has closed its device, freed its buffer and ended
-  long most_at_once;   // the largest number of playings open at the same time
-  long abandoned;      // playings that gave up a device still holding their blocks
-  long refused;        // clicks left silent because the limit was reached
-};
-WavePlayingCounts WavePlayingCountsSoFar();
-
 }  // namespace keypad

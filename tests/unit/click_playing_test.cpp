@@ -31,7 +31,9 @@ class FakeDevice : public PlayingDevice {
     return done;
   }
   void WaitForBlock(std::uint32_t ms) override {
-    if (ms == 0 || ms > longest_wait) longest_wait = ms;
+    // A wait of nothing would spin the worker (and, on this clock, never end).
+    if (ms == 0) throw std::string("waited 0 ms");
+    if (ms > longest_wait) longest_wait = ms;
     // Wakes early when a block comes back within the wait.
     std::uint32_t until = Elapsed() + ms;
     for (std::uint32_t at : script_.back_at) {

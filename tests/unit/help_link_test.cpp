@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "fakes/fakes.h"
 
 namespace keypad {
@@ -29,6 +32,39 @@ TEST(OpenLinkAsDesktopUser, AnElevatedProgramLeavesTheLinkToTheDesktopsShell) {
     OpenLinkAsDesktopUser(opener, url);
     EXPECT_EQ(journal, c.journal) << c.what;
   }
+}
+
+TEST(OneOpeningAtATime, RefusesASecondOpeningUntilTheFirstIsDone) {
+  OneOpeningAtATime in_flight;
+  EXPECT_TRUE(in_flight.TryBegin()) << "the first click opens";
+  EXPECT_FALSE(in_flight.TryBegin()) << "a second click while the shell hangs does nothing";
+  EXPECT_FALSE(in_flight.TryBegin()) << "nor does a third";
+  in_flight.Done();
+  EXPECT_TRUE(in_flight.TryBegin()) << "once the opening is over, the next click opens again";
+}
+
+// Clicks on the interface thread while workers finish on theirs: never two
+// openings at once, however the two interleave.
+TEST(OneOpeningAtATime, NeverTwoInFlightAcrossThreads) {
+  OneOpeningAtATime in_flight;
+  std::atomic<int> open{0}, most{0}, opened{0};
+  auto clicker = [&] {
+    for (int i = 0; i < 20000; ++i) {
+      if (!in_flight.TryBegin()) continue;
+      const int now = ++open;
+      int seen = most.load();
+      while (now > seen && !most.compare_exchange_weak(seen, now)) {
+      }
+      ++opened;
+      --open;
+      in_flight.Done();
+    }
+  };
+  std::thread a(clicker), b(clicker);
+  a.join();
+  b.join();
+  EXPECT_EQ(most.load(), 1);
+  EXPECT_GT(opened.load(), 0);
 }
 
 }  // namespace

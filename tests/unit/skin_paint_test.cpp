@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace skin_engine {
@@ -127,8 +128,15 @@ TEST(PaintButton, TinyAndEmptyCanvasesAreSafe) {
   for (auto [w, h] : {std::pair{1, 1}, {2, 1}, {1, 5}, {3, 3}, {0, 0}, {0, 7}}) {
     Picture p(w, h);
     for (int st = 0; st < kButtonStateCount; ++st) {
-      Rect r = PaintButton(p.canvas, s, {static_cast<ButtonState>(st), true, true});
-      (void)r;
+      const Rect r = PaintButton(p.canvas, s, {static_cast<ButtonState>(st), true, true});
+      // The caption's place: inside the canvas and never turned inside out,
+      // which the text drawing would take for a huge or negative extent.
+      const std::string where = std::to_string(w) + " x " + std::to_string(h) + ", state " +
+                                std::to_string(st) + ": (" + std::to_string(r.left) + ", " +
+                                std::to_string(r.top) + ") - (" + std::to_string(r.right) + ", " +
+                                std::to_string(r.bottom) + ")";
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h) << where;
+      EXPECT_TRUE(r.left <= r.right && r.top <= r.bottom) << where;
     }
   }
 }
