@@ -14,6 +14,7 @@
 #include "keys/wait.h"
 #include "media/click_device.h"
 #include "media/skin_engine.h"
+#include "settings/change_saver.h"
 #include "settings/settings.h"
 
 namespace keypad {
@@ -29,8 +30,7 @@ struct ProcessValues {
   bool sound_on = false;
   int skin_number = 0;
   EditedButton edited;
-  Size saved_size;             // kept while the compact arrangement is shown
-  bool saves_failing = false;  // the last save failed and the user has been told
+  Size saved_size;  // kept while the compact arrangement is shown
 };
 
 struct Keypad {
@@ -38,6 +38,7 @@ struct Keypad {
   Window& window;
   KeyOutput& keys;
   Settings& settings;
+  ChangeSaver& saver;  // each change the user makes, written at once
   ClickDevice& click;
   MessageBoxes& boxes;
   MessageWait& wait;

@@ -28,14 +28,14 @@ std::string SaveNoticeText(SaveError error) {
   return std::string(Reason(error)) + "本次更改只在程序关闭前有效。";
 }
 
-bool SaveSettings(Keypad& k, const std::string& section, const SettingValues& values) {
-  const SaveError error = k.settings.WriteSettings(section, values);
+bool NotifyingSaver::Save(const std::string& section, const SettingValues& values) {
+  const SaveError error = settings_.WriteSettings(section, values);
   if (error == SaveError::kNone) {
-    k.values.saves_failing = false;
+    failing_ = false;
     return true;
   }
-  if (!k.values.saves_failing) k.window.ShowTrayNotice(kSaveNoticeTitle, SaveNoticeText(error));
-  k.values.saves_failing = true;
+  if (!failing_) window_.ShowTrayNotice(kSaveNoticeTitle, SaveNoticeText(error));
+  failing_ = true;
   return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "app/save_notice.h"
 #include "keys/send_keys.h"
 #include "keys/virtual_keys.h"
 #include "media/click_sound.h"
@@ -60,7 +59,7 @@ void EditCodeButton(Keypad& k, const std::string& button, const std::string& slo
   k.window.SetCaption(edited.control, texts.name.empty() ? texts.code : texts.name);
   k.window.SetTag(edited.control, texts.code);
   // One change of the file: the name is never stored without its code.
-  SaveSettings(k, "BT", {{edited.slot_key + "0", texts.name}, {edited.slot_key + "1", texts.code}});
+  k.saver.Save("BT", {{edited.slot_key + "0", texts.name}, {edited.slot_key + "1", texts.code}});
 }
 
 void RestoreCodeButtons(Keypad& k) {

@@ -9,10 +9,11 @@ using KeybdEventFn = void(WINAPI*)(BYTE, BYTE, DWORD, ULONG_PTR);
 }  // namespace
 
 void KeybdEventOutput::KeyEvent(int vk, bool release) {
-  // Bound by name once, from the system's user32 alone (BindSystemFunction),
-  // never from the exe's folder first: the keypad runs elevated, and a
-  // user32.dll that someone without administrator rights put beside it would
-  // run with those rights.
+  // Bound by name once, at the first key of the run, and used for every key
+  // after it: a binding that fails ends in the program's one failure box, and
+  // every key goes through this one entry point. Taken from the system folder
+  // alone (BindSystemFunction); user32 is a known DLL, so no other copy could
+  // be loaded anyway.
   static const auto keybd_event_fn = reinterpret_cast<KeybdEventFn>(
       reinterpret_cast<void*>(BindSystemFunction("user32.dll", "keybd_event")));
   keybd_event_fn(static_cast<BYTE>(vk), 0, release ? KEYEVENTF_KEYUP : 0, 0);

@@ -1,7 +1,5 @@
 #include "media/click_sound.h"
 
-#include "app/save_notice.h"
-
 namespace keypad {
 
 namespace {
@@ -26,7 +24,7 @@ void RestoreSoundSwitch(Keypad& k) {
 
 void OnSoundSwitchClicked(Keypad& k, const std::string& check_box) {
   k.values.sound_on = k.window.Checked(check_box);
-  SaveSettings(k, "card", {{"ling", k.values.sound_on ? "1" : "0"}});
+  k.saver.Save("card", {{"ling", k.values.sound_on ? "1" : "0"}});
 }
 
 }  // namespace keypad

@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "app/save_notice.h"
 #include "settings/numbers.h"
 
 namespace keypad {
@@ -14,7 +13,7 @@ const char kSkinLabel[] = "标签1";
 void ShowAndStore(Keypad& k) {
   ApplySkin(k, k.values.skin_number);
   k.window.SetCaption(kSkinLabel, SkinLabel(k.values.skin_number));
-  SaveSettings(k, "card", {{"pifu", NumberToText(k.values.skin_number)}});
+  k.saver.Save("card", {{"pifu", NumberToText(k.values.skin_number)}});
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ Rig::Rig(const Edition& edition)
     : window(edition, journal),
       keys(journal),
       settings(journal),
+      saver(settings, window),
       click(journal),
       boxes(journal),
       wait(journal),
@@ -138,7 +139,7 @@ Rig::Rig(const Edition& edition)
       shell(journal),
       skin_engine(journal),
       startup(journal),
-      keypad{edition, window, keys,  settings,    click,   boxes,
+      keypad{edition, window, keys,  settings,    saver,   click, boxes,
              wait,    editor, shell, skin_engine, startup, values} {}
 
 namespace {

@@ -11,6 +11,7 @@
 #include "app/help_link.h"
 #include "app/keypad.h"
 #include "app/library_binding.h"
+#include "app/save_notice.h"
 
 namespace keypad::testing {
 
@@ -213,6 +214,7 @@ struct Rig {
   FakeWindow window;
   RecordingKeys keys;
   MemorySettings settings;
+  NotifyingSaver saver;
   RecordingClick click;
   FakeMessageBoxes boxes;
   FakeWait wait;
