@@ -31,6 +31,9 @@ struct ProcessValues {
   EditedButton edited;
   Size saved_size;             // kept while the compact arrangement is shown
   bool saves_failing = false;  // the last save failed and the user has been told
+  // Why a read at start-up found SN.ini unreadable, however often it tried
+  // (the user has been told); kNone while every read got the file.
+  SaveError startup_unreadable = SaveError::kNone;
 };
 
 struct Keypad {
