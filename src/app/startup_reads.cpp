@@ -29,8 +29,10 @@ std::string UnreadNoticeText(SaveError why) {
 
 StoredValues ReadAtStartup(Keypad& k, const std::string& section, const SettingValues& keys) {
   const bool given_up = k.values.startup_unreadable != SaveError::kNone;
+  const int tries = given_up ? 1 : kTries;
   StoredValues stored = k.settings.ReadStored(section, keys);
-  for (int tried = 1; tried < (given_up ? 1 : kTries) && stored.unreadable != SaveError::kNone; ++tried) {
+  for (int tried = 1; tried < tries && stored.unreadable != SaveError::kNone; ++tried) {
+    // The window is not shown yet, so no click can come in meanwhile.
     k.wait.WaitWithMessages(kPauseMs);
     stored = k.settings.ReadStored(section, keys);
   }
