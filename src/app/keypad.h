@@ -31,6 +31,9 @@ struct ProcessValues {
   int skin_number = 0;
   EditedButton edited;
   Size saved_size;  // kept while the compact arrangement is shown
+  // Why a read at start-up found SN.ini unreadable, however often it tried
+  // (the user has been told); kNone while every read got the file.
+  SaveError startup_unreadable = SaveError::kNone;
 };
 
 struct Keypad {

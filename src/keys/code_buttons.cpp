@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/startup_reads.h"
 #include "keys/send_keys.h"
 #include "keys/virtual_keys.h"
 #include "media/click_sound.h"
@@ -70,7 +71,7 @@ void RestoreCodeButtons(Keypad& k) {
     keys.push_back({SlotKey(slot) + "0", kDefaultName});
     keys.push_back({SlotKey(slot) + "1", ""});
   }
-  const std::vector<std::string> values = k.settings.ReadSettings("BT", keys);
+  const std::vector<std::string> values = ReadAtStartup(k, "BT", keys).values;
   for (size_t i = 0; i < std::size(kSlots); ++i) {
     const std::string button = "自定义" + std::to_string(kSlots[i]);
     k.window.SetCaption(button, values[2 * i]);

@@ -1,5 +1,7 @@
 #include "media/click_sound.h"
 
+#include "app/startup_reads.h"
+
 namespace keypad {
 
 namespace {
@@ -11,11 +13,15 @@ void PlayClick(Keypad& k) {
 }
 
 void RestoreSoundSwitch(Keypad& k) {
-  std::string value = k.settings.ReadSetting("card", "ling", "2");
+  const StoredValues stored = ReadAtStartup(k, "card", {{"ling", "2"}});
+  std::string value = stored.values.front();
   if (value == "2") {
-    // Not told when it fails: nothing the user chose is lost, as the next
+    // Nothing stored yet, so the default is stored. Not when the file could
+    // not be read: then "2" is only the fallback, and the file may well hold
+    // the user's "0", which a write made once the file is free would replace.
+    // A failed write is not told: nothing the user chose is lost, as the next
     // start finds "2" again and comes to the same "1".
-    k.settings.WriteSetting("card", "ling", "1");
+    if (stored.unreadable == SaveError::kNone) k.settings.WriteSetting("card", "ling", "1");
     value = "1";
   }
   k.values.sound_on = value == "1";

@@ -9,7 +9,8 @@ namespace keypad {
 void PlayClick(Keypad& k);
 
 // Start-up: reads card/ling ("2" = nothing stored yet, stored as "1"), sets the
-// flag and the check mark of the sound check box.
+// flag and the check mark of the sound check box. A file that cannot be read
+// gives the sound on for this run and is not written.
 void RestoreSoundSwitch(Keypad& k);
 
 // The check box has already toggled itself; take its new state and store it.

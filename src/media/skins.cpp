@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/startup_reads.h"
 #include "settings/numbers.h"
 
 namespace keypad {
@@ -52,7 +53,7 @@ void ApplySkin(Keypad& k, int number) {
 }
 
 void RestoreSkin(Keypad& k) {
-  k.values.skin_number = TextToNumber(k.settings.ReadSetting("card", "pifu", "28"));
+  k.values.skin_number = TextToNumber(ReadAtStartup(k, "card", {{"pifu", "28"}}).values.front());
   k.window.SetCaption(kSkinLabel, SkinLabel(k.values.skin_number));
   ApplySkin(k, k.values.skin_number);
 }

@@ -5,6 +5,11 @@
 
 namespace keypad {
 
+SaveError ProfileSettings::Unreadable() const {
+  // A store that fails without saying why still failed.
+  return unreadable_because_ == SaveError::kNone ? SaveError::kFailed : unreadable_because_;
+}
+
 const IniIndex* ProfileSettings::Current() {
   SettingsFile::Contents now = file_.Load(parsed_ ? &stamp_ : nullptr);
   if (now.state == SettingsFile::State::kUnchanged) return parsed_.get();
@@ -18,31 +23,26 @@ const IniIndex* ProfileSettings::Current() {
   return parsed_.get();
 }
 
-std::string ProfileSettings::ReadSetting(const std::string& section, const std::string& key,
-                                         const std::string& fallback) {
-  return ReadSettings(section, {{key, fallback}}).front();
-}
-
-std::vector<std::string> ProfileSettings::ReadSettings(const std::string& section,
-                                                       const SettingValues& keys) {
+StoredValues ProfileSettings::ReadStored(const std::string& section, const SettingValues& keys) {
   // Without the lock (a hung keypad holding it) the file is still read: a
   // replace never leaves it torn, and a start-up should not stall on it.
   SettingsFileLock lock(file_);
   const IniIndex* index = Current();
-  std::vector<std::string> values;
-  values.reserve(keys.size());
+  StoredValues stored;
+  if (!index && unreadable_) stored.unreadable = Unreadable();
+  stored.values.reserve(keys.size());
   for (const auto& [key, fallback] : keys) {
     std::optional<std::string> value = index ? index->Lookup(section, key) : std::nullopt;
-    values.push_back(value ? *std::move(value) : fallback);
+    stored.values.push_back(value ? *std::move(value) : fallback);
   }
-  return values;
+  return stored;
 }
 
 SaveError ProfileSettings::WriteSettings(const std::string& section, const SettingValues& values) {
   SettingsFileLock lock(file_);
   if (!lock.held()) return SaveError::kInUse;
   const IniIndex* index = Current();
-  if (!index && unreadable_) return unreadable_because_;
+  if (!index && unreadable_) return Unreadable();
   std::string bytes = index ? index->file() : std::string();
   for (const auto& [key, value] : values) {
     std::optional<std::string> updated = IniUpdate(bytes, section, key, value);

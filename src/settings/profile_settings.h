@@ -19,13 +19,11 @@ class ProfileSettings : public Settings {
  public:
   explicit ProfileSettings(SettingsFile& file) : file_(file) {}
 
-  // The stored value (cut as IniLookup cuts it); `fallback` when the file, the
-  // section or the key is absent, and also when the file cannot be read.
-  std::string ReadSetting(const std::string& section, const std::string& key,
-                          const std::string& fallback) override;
-  // The same for several keys of a section, from one look at the file under
-  // one lock: a start-up's 24 code-button values cost one open of the file.
-  std::vector<std::string> ReadSettings(const std::string& section, const SettingValues& keys) override;
+  // Each stored value (cut as IniLookup cuts it), or its fallback when the
+  // file, the section or the key is absent, and also when the file cannot be
+  // read, which the result then says. All of them from one look at the file
+  // under one lock: a start-up's 24 code-button values cost one open of it.
+  StoredValues ReadStored(const std::string& section, const SettingValues& keys) override;
 
   // Under the lock: loads the file, changes the keys and replaces the file, so
   // no other writer can come between the load and the replace. Fails with the
@@ -41,6 +39,8 @@ class ProfileSettings : public Settings {
   // The file as it is now, parsed; null when it is absent or unreadable. Call
   // with the lock held (or when it cannot be had).
   const IniIndex* Current();
+  // Why the file could not be read, after Current() found it so.
+  SaveError Unreadable() const;
 
   SettingsFile& file_;
   SettingsFile::Stamp stamp_;

@@ -17,10 +17,6 @@ namespace {
 // rewrite safely in memory, so it is left alone (reads get their defaults).
 constexpr LONGLONG kLargestFile = 64LL * 1024 * 1024;
 
-// A load or a replace takes milliseconds; a keypad holding the file longer
-// than this is hung, and a click must not hang with it.
-constexpr DWORD kLockWaitMs = 5000;
-
 // The attributes of the old file that the new one takes over.
 constexpr DWORD kSettableAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -264,13 +260,11 @@ Win32SettingsFile::~Win32SettingsFile() {
 
 bool Win32SettingsFile::Lock() {
   if (!mutex_) return true;
-  // Once a wait has run out, the holder is taken for hung until the lock is
-  // had again: the reads that follow (a start-up makes 26) must not each wait.
-  const DWORD result = WaitForSingleObject(mutex_, holder_hung_ ? 0 : kLockWaitMs);
+  const DWORD result = WaitForSingleObject(mutex_, lock_waits_.NextWaitMs());
   // An abandoned lock (its holder was killed) is ours now; the file is whole,
   // as a replace never leaves it torn.
   const bool had = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-  holder_hung_ = !had;
+  lock_waits_.Record(had);
   return had;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "settings/file_replace.h"
+#include "settings/lock_wait.h"
 #include "settings/settings_file.h"
 
 namespace keypad {
@@ -51,7 +52,7 @@ class Win32SettingsFile : public SettingsFile {
   void* mutex_ = nullptr;    // HANDLE of the lock shared by every user of the file
   void* mapping_ = nullptr;  // HANDLE of the shared change count
   volatile std::uint64_t* generation_ = nullptr;
-  bool holder_hung_ = false;  // the last wait for the lock ran out
+  LockWaits lock_waits_;
 };
 
 // The folder of the running executable, without a trailing backslash (DirectoryOf of

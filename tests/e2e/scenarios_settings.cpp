@@ -280,6 +280,76 @@ void ScenarioSettingsLocked(Run& run) {
   ExpectClosesCleanly(run);
 }
 
+// ---- SN.ini held by another program while the keypad starts ---------------------------
+
+const wchar_t kNoticeUnread[] =
+    L"文件正被其他程序占用。本次运行使用默认设置；文件中保存的设置没有改动，下次启动时仍会读取。";
+
+// A set-up with the sound off, which a keypad that could not read it must not
+// replace with the first start's "1".
+std::string SetupSoundOff() {
+  return "[card]\r\nling=0\r\npifu=12\r\n[BT]\r\nbt10=" + Gbk("招商银行") + "\r\nbt11=600036\r\n";
+}
+
+// Whether the keypad shows the set-up of SetupSoundOff().
+bool ShowsSetup(Run& run) {
+  return !Checked(SoundSwitch(run)) && skins::LabelText(run) == skins::LabelFor(12) &&
+         probe::TextOf(run.Control("自定义1")) == L"招商银行";
+}
+
+// SN.ini held open, sharing nothing, by another program (a backup, a virus
+// scanner) while the keypad starts. Held past the start-up: the keypad runs
+// with the defaults, says so once from its tray icon, and writes nothing, so
+// the next start finds the user's settings. Released while the keypad starts:
+// whether it then reads the file or takes the defaults, the file is kept.
+void ScenarioSettingsHeldAtStart(Run& run) {
+  auto& c = run.checks;
+  const std::string stored = SetupSoundOff();
+  c.Expect(WriteBytes(kSettings, stored), "SN.ini with the sound off, skin 12 and 自定义1 set up");
+
+  HANDLE held = Hold(run, 0, "sharing nothing, from before the keypad starts");
+  const bool started = StartKeypad(run);
+  if (started) {
+    c.Expect(Checked(SoundSwitch(run)) && skins::LabelText(run) == skins::LabelFor(28) &&
+                 probe::TextOf(run.Control("自定义1")) == L"自定义",
+             "the keypad runs with the defaults: sound on, skin 28, 自定义1 unnamed",
+             Utf8(skins::LabelText(run)) + ", " + Utf8(probe::TextOf(run.Control("自定义1"))));
+    c.Expect(WaitForBalloon(kNoticeUnread, 8000),
+             "a balloon from the tray icon: \"" + Utf8(kNoticeUnread) + "\"", BalloonTexts());
+    c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "no message box");
+  }
+  CloseHandle(held);
+  if (!started) return;
+  ExpectSettings(run, stored, "the file once it is free");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, stored, "after the exit");
+
+  if (!StartKeypad(run)) return;
+  c.Expect(ShowsSetup(run),
+           "the next start, the file free, shows the stored settings: sound off, skin 12, 招商银行",
+           Utf8(skins::LabelText(run)));
+  ExpectSettings(run, stored, "after the next start");
+  ExpectClosesCleanly(run);
+
+  // Released as soon as the keypad's window exists: during its start-up, at
+  // a moment the scenario does not choose.
+  held = Hold(run, 0, "sharing nothing, again");
+  run.keypad = probe::Start(run.exe);
+  run.main = run.keypad.handle ? probe::FindTopLevel(run.keypad.id, kMainClass, 15000) : nullptr;
+  CloseHandle(held);
+  if (!c.Expect(run.main != nullptr && WaitUntilStarted(run.main, 10000),
+                "the keypad starts, the file released meanwhile")) {
+    return;
+  }
+  const bool read = ShowsSetup(run);
+  c.Note(read ? "the file came free while the keypad tried again: its settings were read"
+              : "the file came free after the keypad's tries: the defaults for this run");
+  c.Expect(read || Checked(SoundSwitch(run)), "the sound switch shows the file's \"0\" or the default");
+  ExpectSettings(run, stored, "the file released during the start-up");
+  ExpectClosesCleanly(run);
+  ExpectSettings(run, stored, "after the exit");
+}
+
 // ---- one keypad and its file ---------------------------------------------------------------------
 
 void ScenarioSettingsFirstStart(Run& run) {
@@ -378,6 +448,9 @@ void ScenarioSettingsReadOnly(Run& run) {
      "the keypad and two more writers of SN.ini at once lose no write; a reader always finds it"},
     {"settings-locked", ScenarioSettingsLocked,
      "SN.ini held by another program: a tray notice, once, the focus stays; then saved again"},
+    {"settings-held-at-start", ScenarioSettingsHeldAtStart,
+     "SN.ini held by another program while the keypad starts: the defaults for the run, told once; the file "
+     "is kept"},
 });
 
 }  // namespace

@@ -86,6 +86,11 @@ TEST(ProfileSettings, ReadsTheStoredValueOrTheDefault) {
     file.unreadable = c.unreadable;
     ProfileSettings settings(file);
     EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), c.result) << c.what;
+    // The same "2" from an absent key and from a file that cannot be read:
+    // only the second says so, and why.
+    EXPECT_EQ(settings.ReadStored("card", {{"ling", "2"}}).unreadable,
+              c.unreadable ? SaveError::kInUse : SaveError::kNone)
+        << c.what;
     EXPECT_EQ(file.replaces, 0) << c.what;
   }
 }

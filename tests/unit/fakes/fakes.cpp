@@ -79,11 +79,20 @@ void RecordingKeys::KeyEvent(int vk, bool release) {
   journal_.push_back("key " + e);
 }
 
-std::string MemorySettings::ReadSetting(const std::string& section, const std::string& key,
-                                        const std::string& fallback) {
-  auto it = values.find(section + "/" + key);
-  journal_.push_back("read " + section + "/" + key);
-  return it == values.end() ? fallback : it->second;
+StoredValues MemorySettings::ReadStored(const std::string& section, const SettingValues& keys) {
+  StoredValues stored;
+  if (unreadable_reads != 0) {
+    stored.unreadable = read_failure;
+    if (unreadable_reads > 0) --unreadable_reads;
+  }
+  for (const auto& [key, fallback] : keys) {
+    auto it = values.find(section + "/" + key);
+    const bool found = stored.unreadable == SaveError::kNone && it != values.end();
+    journal_.push_back((stored.unreadable == SaveError::kNone ? "read " : "read failed ") + section + "/" +
+                       key);
+    stored.values.push_back(found ? it->second : fallback);
+  }
+  return stored;
 }
 
 SaveError MemorySettings::WriteSettings(const std::string& section, const SettingValues& written) {

@@ -64,17 +64,22 @@ class RecordingKeys : public KeyOutput {
   Journal& journal_;
 };
 
-// Settings in memory, each call journaled as "write card/ling=1" (several keys
-// of one write: "write BT/bt10=a BT/bt11=1"; a failed one: "write failed ...").
+// Settings in memory, each call journaled: a read as "read card/ling" for
+// each key (one that finds the file unreadable: "read failed card/ling"), a
+// write as "write card/ling=1" (several keys of one write: "write BT/bt10=a
+// BT/bt11=1"; a failed one: "write failed ...").
 class MemorySettings : public Settings {
  public:
   explicit MemorySettings(Journal& journal) : journal_(journal) {}
-  std::string ReadSetting(const std::string& section, const std::string& key,
-                          const std::string& fallback) override;
+  StoredValues ReadStored(const std::string& section, const SettingValues& keys) override;
   SaveError WriteSettings(const std::string& section, const SettingValues& values) override;
   std::map<std::string, std::string> values;  // "section/key" -> value
   // Every write fails so, storing nothing, while this is not kNone.
   SaveError failure = SaveError::kNone;
+  // The next this many reads find the file there but unreadable, for this
+  // reason, and give every key its fallback; -1: every read does.
+  int unreadable_reads = 0;
+  SaveError read_failure = SaveError::kInUse;
 
  private:
   Journal& journal_;
