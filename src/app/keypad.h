@@ -14,8 +14,8 @@
 #include "keys/wait.h"
 #include "media/click_device.h"
 #include "media/skin_engine.h"
-#include "settings/change_saver.h"
 #include "settings/settings.h"
+#include "settings/user_settings.h"
 
 namespace keypad {
 
@@ -31,9 +31,6 @@ struct ProcessValues {
   int skin_number = 0;
   EditedButton edited;
   Size saved_size;  // kept while the compact arrangement is shown
-  // Why a read at start-up found SN.ini unreadable, however often it tried
-  // (the user has been told); kNone while every read got the file.
-  SaveError startup_unreadable = SaveError::kNone;
 };
 
 struct Keypad {
@@ -41,7 +38,7 @@ struct Keypad {
   Window& window;
   KeyOutput& keys;
   Settings& settings;
-  ChangeSaver& saver;  // each change the user makes, written at once
+  UserSettings& user_settings;  // read at start-up, each change saved at once; failures told
   ClickDevice& click;
   MessageBoxes& boxes;
   MessageWait& wait;

@@ -6,7 +6,7 @@
 #include "app/link_opener_win32.h"
 #include "app/main_window_win32.h"
 #include "app/message_boxes_win32.h"
-#include "app/save_notice.h"
+#include "app/notifying_settings.h"
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
@@ -36,17 +36,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   values.run_directory = Narrow(run_directory);
   Win32SettingsFile settings_file(SettingsPath(run_directory));
   ProfileSettings settings(settings_file);
-  NotifyingSaver saver(settings, window);
   KeybdEventOutput keys;
   Win32ClickDevice click(window.handle());
   Win32MessageBoxes boxes;
   Win32MessageWait wait;
+  NotifyingSettings user_settings(settings, wait, window);
   Win32ButtonEditor editor(window.handle());
   Win32Shell shell;
   Win32SkinEngine skin_engine(run_directory);
   Win32StartupMarks startup;
-  Keypad keypad{edition, window, keys,  settings,    saver,   click, boxes,
-                wait,    editor, shell, skin_engine, startup, values};
+  Keypad keypad{edition, window, keys,  settings,    user_settings, click, boxes,
+                wait,    editor, shell, skin_engine, startup,       values};
   window.Attach(keypad);
 
   RunStartupSequence(keypad);

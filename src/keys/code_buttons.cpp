@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "app/startup_reads.h"
 #include "keys/send_keys.h"
 #include "keys/virtual_keys.h"
 #include "media/click_sound.h"
@@ -60,7 +59,7 @@ void EditCodeButton(Keypad& k, const std::string& button, const std::string& slo
   k.window.SetCaption(edited.control, texts.name.empty() ? texts.code : texts.name);
   k.window.SetTag(edited.control, texts.code);
   // One change of the file: the name is never stored without its code.
-  k.saver.Save("BT", {{edited.slot_key + "0", texts.name}, {edited.slot_key + "1", texts.code}});
+  k.user_settings.Save("BT", {{edited.slot_key + "0", texts.name}, {edited.slot_key + "1", texts.code}});
 }
 
 void RestoreCodeButtons(Keypad& k) {
@@ -71,7 +70,7 @@ void RestoreCodeButtons(Keypad& k) {
     keys.push_back({SlotKey(slot) + "0", kDefaultName});
     keys.push_back({SlotKey(slot) + "1", ""});
   }
-  const std::vector<std::string> values = ReadAtStartup(k, "BT", keys).values;
+  const std::vector<std::string> values = k.user_settings.ReadAtStartup("BT", keys).values;
   for (size_t i = 0; i < std::size(kSlots); ++i) {
     const std::string button = "自定义" + std::to_string(kSlots[i]);
     k.window.SetCaption(button, values[2 * i]);

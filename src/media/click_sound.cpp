@@ -1,7 +1,5 @@
 #include "media/click_sound.h"
 
-#include "app/startup_reads.h"
-
 namespace keypad {
 
 namespace {
@@ -13,7 +11,7 @@ void PlayClick(Keypad& k) {
 }
 
 void RestoreSoundSwitch(Keypad& k) {
-  const StoredValues stored = ReadAtStartup(k, "card", {{"ling", "2"}});
+  const StoredValues stored = k.user_settings.ReadAtStartup("card", {{"ling", "2"}});
   std::string value = stored.values.front();
   if (value == "2") {
     // Nothing stored yet, so the default is stored. Not when the file could
@@ -30,7 +28,7 @@ void RestoreSoundSwitch(Keypad& k) {
 
 void OnSoundSwitchClicked(Keypad& k, const std::string& check_box) {
   k.values.sound_on = k.window.Checked(check_box);
-  k.saver.Save("card", {{"ling", k.values.sound_on ? "1" : "0"}});
+  k.user_settings.Save("card", {{"ling", k.values.sound_on ? "1" : "0"}});
 }
 
 }  // namespace keypad

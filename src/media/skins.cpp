@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "app/startup_reads.h"
 #include "settings/numbers.h"
 
 namespace keypad {
@@ -14,7 +13,7 @@ const char kSkinLabel[] = "标签1";
 void ShowAndStore(Keypad& k) {
   ApplySkin(k, k.values.skin_number);
   k.window.SetCaption(kSkinLabel, SkinLabel(k.values.skin_number));
-  k.saver.Save("card", {{"pifu", NumberToText(k.values.skin_number)}});
+  k.user_settings.Save("card", {{"pifu", NumberToText(k.values.skin_number)}});
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ void ApplySkin(Keypad& k, int number) {
 }
 
 void RestoreSkin(Keypad& k) {
-  k.values.skin_number = TextToNumber(ReadAtStartup(k, "card", {{"pifu", "28"}}).values.front());
+  k.values.skin_number = TextToNumber(k.user_settings.ReadAtStartup("card", {{"pifu", "28"}}).values.front());
   k.window.SetCaption(kSkinLabel, SkinLabel(k.values.skin_number));
   ApplySkin(k, k.values.skin_number);
 }

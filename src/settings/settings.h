@@ -8,7 +8,7 @@
 namespace keypad {
 
 // Why a save did not reach the file; each one the user can do something about
-// has its own words in the notice (app/save_notice).
+// has its own words in the notice (app/notifying_settings).
 enum class SaveError {
   kNone,      // saved
   kInUse,     // another program holds the file, or another keypad kept it too long

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/commands.h"
-#include "app/startup_reads.h"
+#include "app/notifying_settings.h"
 #include "fakes/fakes.h"
 #include "media/click_sound.h"
 

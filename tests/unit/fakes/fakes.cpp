@@ -140,16 +140,16 @@ Rig::Rig(const Edition& edition)
     : window(edition, journal),
       keys(journal),
       settings(journal),
-      saver(settings, window),
       click(journal),
       boxes(journal),
       wait(journal),
+      user_settings(settings, wait, window),
       editor(journal),
       shell(journal),
       skin_engine(journal),
       startup(journal),
-      keypad{edition, window, keys,  settings,    saver,   click, boxes,
-             wait,    editor, shell, skin_engine, startup, values} {}
+      keypad{edition, window, keys,  settings,    user_settings, click, boxes,
+             wait,    editor, shell, skin_engine, startup,       values} {}
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/help_link.h"
 #include "app/keypad.h"
 #include "app/library_binding.h"
-#include "app/save_notice.h"
+#include "app/notifying_settings.h"
 
 namespace keypad::testing {
 
@@ -219,10 +219,10 @@ struct Rig {
   FakeWindow window;
   RecordingKeys keys;
   MemorySettings settings;
-  NotifyingSaver saver;
   RecordingClick click;
   FakeMessageBoxes boxes;
   FakeWait wait;
+  NotifyingSettings user_settings;
   FakeButtonEditor editor;
   RecordingShell shell;
   FakeSkinEngine skin_engine;

@@ -1,5 +1,3 @@
-#include "app/save_notice.h"
-
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/notifying_settings.h"
 #include "app/startup.h"
 #include "fakes/fakes.h"
 
