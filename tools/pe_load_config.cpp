@@ -138,7 +138,10 @@ bool SetLoadConfigEntry(std::vector<std::uint8_t>& image, std::uint64_t address,
     return Fail(error, "the structure's " + Hex(size) + " bytes at " + Hex(rva) + " leave its section");
   }
   const std::uint32_t old_rva = Read(image, h.entry, 4), old_size = Read(image, h.entry + 4, 4);
-  if ((old_rva || old_size) && (old_rva != rva || old_size != size)) {
+  // A newer linker fills the entry from the same symbol (on x86, for programs
+  // marked as fit for Windows XP, with the size 0x40 that XP required); its
+  // size is set to the structure's like any other.
+  if ((old_rva || old_size) && old_rva != rva) {
     return Fail(error, "entry 10 already names " + Hex(old_rva) + " (" + Hex(old_size) + " bytes)");
   }
   Write32(image, h.entry, rva);

@@ -31,9 +31,9 @@ struct LoadConfigEntry {
 // structure at `address`: its RVA and the Size the structure states, which
 // must cover at least the fields Windows 7 knew (up to the SafeSEH table and
 // count) and lie inside one section's file data. The header checksum is
-// recomputed when the linker had set one. An entry already set to the same is
-// left as it is; one pointing elsewhere is an error. `image` is unchanged on
-// failure.
+// recomputed when the linker had set one. An entry that already points there
+// gets the same size; one pointing elsewhere is an error. `image` is unchanged
+// on failure.
 bool SetLoadConfigEntry(std::vector<std::uint8_t>& image, std::uint64_t address, LoadConfigEntry* written,
                         std::string* error);
 

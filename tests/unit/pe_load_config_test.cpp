@@ -114,6 +114,17 @@ TEST_P(LoadConfigEntryTest, SecondRunChangesNothing) {
   EXPECT_EQ(image.bytes, once);
 }
 
+TEST_P(LoadConfigEntryTest, TakesTheStructuresSizeWhereANewerLinkerSetTheEntry) {
+  Image image(GetParam());
+  Put(image.bytes, image.Entry10(), Image::kStructure, 4);
+  Put(image.bytes, image.Entry10() + 4, 0x40, 4);  // what binutils 2.41 writes for programs fit for XP
+  LoadConfigEntry written;
+  std::string error;
+  ASSERT_TRUE(SetLoadConfigEntry(image.bytes, image.Address(Image::kStructure), &written, &error)) << error;
+  EXPECT_EQ(Get(image.bytes, image.Entry10(), 4), Image::kStructure);
+  EXPECT_EQ(Get(image.bytes, image.Entry10() + 4, 4), image.StructureSize());
+}
+
 // What must stop the build: the image is left as it was and the error says why.
 TEST_P(LoadConfigEntryTest, RefusesWhatWindowsCouldNotReadAsALoadConfiguration) {
   struct Case {
