@@ -1,9 +1,11 @@
 // The keypad runs elevated, so it must not run code that somebody without
 // administrator rights could put in its way: a SkinH_EL.dll in the current
 // directory when its own cannot be written, a winmm.dll or dwmapi.dll planted
-// beside the exe, or a handler registered for the help link's scheme. The
-// DLLs planted here are stand-ins of ours (stand_in.cpp) that leave a file
-// beside themselves when a process maps them; the handler is link_handler.cpp.
+// beside the exe (or a DLL that a system DLL imports, which only the load
+// configuration keeps out, on Windows 10), or a handler registered for the
+// help link's scheme. The DLLs planted here are stand-ins of ours
+// (stand_in.cpp) that leave a file beside themselves when a process maps
+// them; the handler is link_handler.cpp.
 //
 // Also here: the INI engine against the platform's profile functions
 // (ini_diff.cpp), run inside this harness.
@@ -12,6 +14,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cwctype>
 #include <string>
@@ -332,9 +335,8 @@ void ScenarioPlantedDependencyDll(Run& run) {
            "(DependentLoadFlags 0x800)",
            std::to_string(flags));
 
-  const std::string about = WineVersion() +
-                            ": a version.dll planted beside the exe (imported by user32.dll, " +
-                            "not by the keypad)";
+  const std::string about =
+      WineVersion() + ": a version.dll planted beside the exe (imported by user32.dll, not by the keypad)";
   if (!control.Loaded()) {
     c.Note(about + " was not run even without the load configuration, so this run cannot tell whether " +
            "DependentLoadFlags is honoured");
