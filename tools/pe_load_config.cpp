@@ -1,6 +1,7 @@
 #include "pe_load_config.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <utility>
 
 namespace keypad::tools {
