@@ -36,7 +36,7 @@ else()
   set(SANITIZE)
   add_subdirectory(tools)
   set(TOOL_DIR ${CMAKE_BINARY_DIR}/tools)
-  set(TOOL_DEPS make_icon make_click_wav make_skins)
+  set(TOOL_DEPS make_icon make_click_wav make_skins set_load_config)
 endif()
 
 set(SKIN_FILES)
@@ -97,6 +97,16 @@ function(keypad_program name edition_source)
   # Stripped (-s): what ships carries no debugging sections of the C++ library.
   target_link_libraries(${name} PRIVATE ${static_link} -s -municode comctl32 shell32 uuid advapi32 gdi32 user32)
   add_dependencies(${name} assets skin_engine)
+  # The load configuration (src/app/load_config_win32.cpp): this linker leaves
+  # its data-directory entry empty, so the step after the link fills it from
+  # the structure's address in the link map.
+  set(map ${CMAKE_BINARY_DIR}/${name}.map)
+  target_link_options(${name} PRIVATE -Wl,-Map=${map})
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${TOOL_DIR}/set_load_config $<TARGET_FILE:${name}> ${map}
+                     VERBATIM)
+  if(TOOL_DEPS)
+    add_dependencies(${name} set_load_config)
+  endif()
   set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
     "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${ASSETS}/keypad.manifest")
 endfunction()

@@ -1,9 +1,11 @@
 // The keypad runs elevated, so it must not run code that somebody without
 // administrator rights could put in its way: a SkinH_EL.dll in the current
 // directory when its own cannot be written, a winmm.dll or dwmapi.dll planted
-// beside the exe, or a handler registered for the help link's scheme. The
-// DLLs planted here are stand-ins of ours (stand_in.cpp) that leave a file
-// beside themselves when a process maps them; the handler is link_handler.cpp.
+// beside the exe (or a DLL that a system DLL imports, which only the load
+// configuration keeps out, on Windows 10), or a handler registered for the
+// help link's scheme. The DLLs planted here are stand-ins of ours
+// (stand_in.cpp) that leave a file beside themselves when a process maps
+// them; the handler is link_handler.cpp.
 //
 // Also here: the INI engine against the platform's profile functions
 // (ini_diff.cpp), run inside this harness.
@@ -12,6 +14,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cwctype>
 #include <string>
@@ -198,6 +201,158 @@ void ScenarioPlantedSystemDlls(Run& run) {
   recorder.Stop();
 }
 
+// ---- DLLs that system DLLs import: the load configuration ------------------------
+
+// The DependentLoadFlags the loader found in the image of a process's exe (the
+// first module), read from its memory; -1 without a load configuration.
+int DependentLoadFlagsOf(DWORD process_id) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  MODULEENTRY32W exe{};
+  exe.dwSize = sizeof exe;
+  const bool found = Module32FirstW(snapshot, &exe) != FALSE;
+  CloseHandle(snapshot);
+  HANDLE process = found ? OpenProcess(PROCESS_VM_READ, FALSE, process_id) : nullptr;
+  if (!process) return -1;
+  const BYTE* base = exe.modBaseAddr;
+  auto read = [&](const void* at, void* into, size_t n) {
+    SIZE_T got = 0;
+    return ReadProcessMemory(process, at, into, n, &got) && got == n;
+  };
+  IMAGE_DOS_HEADER dos{};
+  IMAGE_NT_HEADERS nt{};
+  IMAGE_LOAD_CONFIG_DIRECTORY config{};
+  int flags = -1;
+  if (read(base, &dos, sizeof dos) && read(base + dos.e_lfanew, &nt, sizeof nt)) {
+    const IMAGE_DATA_DIRECTORY entry = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG];
+    // Reserved1 in this MinGW-w64's winnt.h, DependentLoadFlags in newer ones.
+    const size_t through_flags = offsetof(IMAGE_LOAD_CONFIG_DIRECTORY, Reserved1) + sizeof config.Reserved1;
+    if (entry.VirtualAddress && entry.Size >= through_flags &&
+        read(base + entry.VirtualAddress, &config, through_flags) && config.Size >= through_flags) {
+      flags = config.Reserved1;
+    }
+  }
+  CloseHandle(process);
+  return flags;
+}
+
+// A copy of `exe` at `copy` with no load configuration: data-directory entry
+// 10 cleared, as the linker left it before the step after the link.
+bool CopyWithoutLoadConfig(const std::wstring& exe, const std::wstring& copy) {
+  std::string bytes;
+  if (!probe::ReadWholeFile(exe, &bytes) || bytes.size() < sizeof(IMAGE_DOS_HEADER)) return false;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+  if (dos->e_lfanew <= 0 || bytes.size() < dos->e_lfanew + sizeof(IMAGE_NT_HEADERS)) return false;
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(&bytes[dos->e_lfanew]);
+  nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG] = IMAGE_DATA_DIRECTORY{};
+  return WriteBytes(copy, bytes);
+}
+
+std::string WineVersion() {
+  using Version = const char*(CDECL*)();
+  const auto get = reinterpret_cast<Version>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")));
+  return get ? std::string("Wine ") + get() : "this system";
+}
+
+// A stand-in planted beside an exe, which says whether a process ran it.
+struct Planting {
+  std::wstring dll;  // empty if it could not be planted
+  bool Loaded() const { return Exists(MarkerOf(dll)); }
+};
+
+Planting PlantBeside(const std::wstring& exe, const wchar_t* name) {
+  Planting p{FolderOf(exe) + L"\\" + name};
+  if (!CopyFileW(StandIn(name).c_str(), p.dll.c_str(), FALSE)) p.dll.clear();
+  return p;
+}
+
+// Wine's load order of one DLL for the programs of one name started during
+// this object's life: the value `dll` of the key DllOverrides under
+// HKEY_CURRENT_USER\Software\Wine\AppDefaults\<exe name>, read when a
+// process starts (the environment's WINEDLLOVERRIDES does not reach processes
+// started from inside Wine).
+class DllLoadOrder {
+ public:
+  DllLoadOrder(const std::wstring& exe_name, const wchar_t* dll, const std::wstring& order)
+      : key_(L"Software\\Wine\\AppDefaults\\" + exe_name + L"\\DllOverrides"), dll_(dll) {
+    HKEY key = nullptr;
+    set_ = RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                           nullptr) == ERROR_SUCCESS &&
+           RegSetValueExW(key, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(order.c_str()),
+                          static_cast<DWORD>((order.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    if (key) RegCloseKey(key);
+  }
+  ~DllLoadOrder() { RegDeleteKeyValueW(HKEY_CURRENT_USER, key_.c_str(), dll_.c_str()); }
+  DllLoadOrder(const DllLoadOrder&) = delete;
+  DllLoadOrder& operator=(const DllLoadOrder&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  std::wstring key_, dll_;
+  bool set_ = false;
+};
+
+// version.dll is no known DLL, and the keypad does not import it; this Wine's
+// user32.dll does, so the loader maps it while it resolves the keypad's own
+// imports, before the keypad's first line (on Windows other system DLLs
+// stand in that place). With DependentLoadFlags LOAD_LIBRARY_SEARCH_SYSTEM32
+// in the load configuration Windows 10 (1607 and later) looks for it in the
+// system folder only.
+//
+// Whether this Wine does is found out against a copy of the same exe without
+// the load configuration, in a folder of its own with the same DLL planted:
+// only if that copy runs the planted DLL does the keypad's not running it show
+// the flag at work. Left to itself this Wine maps its own built-in version.dll
+// whatever it finds in the exe's folder (and lists it under the planted
+// file's path), so both run with a load order that takes a DLL found on the
+// search path first, as Windows, which has no built-in DLLs, does.
+void ScenarioPlantedDependencyDll(Run& run) {
+  auto& c = run.checks;
+  const wchar_t kDll[] = L"version.dll";
+  const std::wstring exe = FullPath(run.exe), control_exe = FullPath(L"control\\" + NameOf(run.exe));
+  CreateDirectoryW(FullPath(L"control").c_str(), nullptr);
+  if (!c.Expect(CopyWithoutLoadConfig(exe, control_exe), "a copy of the exe without its load configuration",
+                Utf8(control_exe))) {
+    return;
+  }
+  Planting keypad = PlantBeside(exe, kDll), control = PlantBeside(control_exe, kDll);
+  if (!c.Expect(!keypad.dll.empty() && !control.dll.empty(), "a stand-in version.dll beside each")) return;
+  const DllLoadOrder found_first(NameOf(exe), L"version", L"native,builtin");
+  if (!c.Expect(found_first.set(), "this Wine takes a version.dll it finds before its own")) return;
+
+  // The copy first, alone: started, its window up (its imports long resolved), ended.
+  probe::Process copy = probe::Start(control_exe);
+  c.Expect(probe::FindTopLevel(copy.id, kMainClass, 15000) != nullptr, "the copy starts");
+  const int copy_flags = DependentLoadFlagsOf(copy.id);
+  c.Expect(copy_flags == -1, "the copy's image has no load configuration", std::to_string(copy_flags));
+  probe::Kill(copy);
+
+  if (!StartKeypad(run)) return;
+  const int flags = DependentLoadFlagsOf(run.keypad.id);
+  c.Expect(flags == LOAD_LIBRARY_SEARCH_SYSTEM32,
+           "the keypad's image asks for its imports' imports from the system folder only "
+           "(DependentLoadFlags 0x800)",
+           std::to_string(flags));
+
+  const std::string about =
+      WineVersion() + ": a version.dll planted beside the exe (imported by user32.dll, not by the keypad)";
+  if (!control.Loaded()) {
+    c.Note(about + " was not run even without the load configuration, so this run cannot tell whether " +
+           "DependentLoadFlags is honoured");
+  } else if (!keypad.Loaded()) {
+    c.Note(about + " runs without the load configuration and not with it: DependentLoadFlags is honoured");
+  } else {
+    c.Note("NOTE: " + about +
+           " runs with the load configuration as without it: this Wine does not honour DependentLoadFlags. " +
+           "Windows 10 (1607 and later) does: there the DLLs the keypad's imports import come from the " +
+           "system folder only.");
+  }
+  c.Expect(!keypad.Loaded() || control.Loaded(), "the load configuration never lets in more than without it");
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "the keypad shows no message box");
+  ExpectClosesCleanly(run);
+}
+
 // ---- the help link: started by the desktop's shell --------------------------------
 
 // Registers link_handler.exe for "tencent://" links. On Windows a registration
@@ -297,6 +452,10 @@ void ScenarioIniDifferentialLong(Run& run) {
      "exe folder read-only, a SkinH_EL.dll in the current directory: the failure box, not that DLL"},
     {"planted-system-dlls", ScenarioPlantedSystemDlls,
      "winmm.dll and dwmapi.dll planted beside the exe are not loaded; the system's are"},
+    {"planted-dependency-dll", ScenarioPlantedDependencyDll,
+     "a version.dll that a system DLL imports, planted beside the exe: whether the load configuration keeps "
+     "it "
+     "out (a note says what this Wine does)"},
     {"help-link", ScenarioHelpLink,
      "the help link's handler is started by the desktop's shell, not the keypad"},
     {"ini-differential", ScenarioIniDifferential,

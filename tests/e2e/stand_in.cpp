@@ -1,7 +1,7 @@
 // A stand-in for a DLL that someone could plant where the elevated keypad
 // might look for one: built once for each name the scenarios plant
-// (STAND_IN_WINMM, STAND_IN_DWMAPI, STAND_IN_ENGINE), exporting the functions
-// the real one is used for, as stubs that do nothing.
+// (STAND_IN_WINMM, STAND_IN_DWMAPI, STAND_IN_VERSION, STAND_IN_ENGINE),
+// exporting the functions the real one is used for, as stubs that do nothing.
 //
 // When the system maps it into a process, it says so: it writes a file
 // beside itself, its own name with ".loaded" added, holding the process id
@@ -75,11 +75,28 @@ STAND_IN_EXPORT UINT WINAPI waveOutWrite(void*, void*, UINT) {
 STAND_IN_EXPORT HRESULT WINAPI DwmSetWindowAttribute(HWND, DWORD, const void*, DWORD) {
   return E_NOTIMPL;
 }
+#elif defined(STAND_IN_VERSION)
+// What a system DLL (this Wine's user32.dll) takes from version.dll; the
+// keypad itself imports nothing of it.
+STAND_IN_EXPORT DWORD WINAPI GetFileVersionInfoSizeW(const wchar_t*, DWORD* handle) {
+  if (handle) *handle = 0;
+  SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+  return 0;
+}
+STAND_IN_EXPORT BOOL WINAPI GetFileVersionInfoW(const wchar_t*, DWORD, DWORD, void*) {
+  SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+  return FALSE;
+}
+STAND_IN_EXPORT BOOL WINAPI VerQueryValueW(const void*, const wchar_t*, void** value, UINT* length) {
+  if (value) *value = nullptr;
+  if (length) *length = 0;
+  return FALSE;
+}
 #elif defined(STAND_IN_ENGINE)
 // The skin engine's one entry point, doing nothing.
 STAND_IN_EXPORT int WINAPI SkinH_AttachRes(const void*, int, const char*, int, int, int) {
   return 0;
 }
 #else
-#error "build with STAND_IN_WINMM, STAND_IN_DWMAPI or STAND_IN_ENGINE"
+#error "build with STAND_IN_WINMM, STAND_IN_DWMAPI, STAND_IN_VERSION or STAND_IN_ENGINE"
 #endif

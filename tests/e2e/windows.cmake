@@ -56,7 +56,7 @@ set_target_properties(e2e_link_handler PROPERTIES OUTPUT_NAME link_handler)
 # Stand-ins for DLLs someone could plant where the elevated keypad might look
 # (stand_in.cpp): in a folder of their own, so that no test program loads
 # them by accident.
-foreach(stand_in "winmm|WINMM" "dwmapi|DWMAPI" "SkinH_EL|ENGINE")
+foreach(stand_in "winmm|WINMM" "dwmapi|DWMAPI" "version|VERSION" "SkinH_EL|ENGINE")
   string(REPLACE "|" ";" parts "${stand_in}")
   list(GET parts 0 name)
   list(GET parts 1 kind)
