@@ -156,6 +156,32 @@ void ScenarioEngineNotFromCurrentDirectory(Run& run) {
 
 // ---- system libraries: from the system folder only ------------------------------
 
+// Wine's load order of one DLL for the programs of one name started during
+// this object's life: the value `dll` of the key DllOverrides under
+// HKEY_CURRENT_USER\Software\Wine\AppDefaults\<exe name>, read when a
+// process starts (the environment's WINEDLLOVERRIDES does not reach processes
+// started from inside Wine).
+class DllLoadOrder {
+ public:
+  DllLoadOrder(const std::wstring& exe_name, const wchar_t* dll, const std::wstring& order)
+      : key_(L"Software\\Wine\\AppDefaults\\" + exe_name + L"\\DllOverrides"), dll_(dll) {
+    HKEY key = nullptr;
+    set_ = RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                           nullptr) == ERROR_SUCCESS &&
+           RegSetValueExW(key, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(order.c_str()),
+                          static_cast<DWORD>((order.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    if (key) RegCloseKey(key);
+  }
+  ~DllLoadOrder() { RegDeleteKeyValueW(HKEY_CURRENT_USER, key_.c_str(), dll_.c_str()); }
+  DllLoadOrder(const DllLoadOrder&) = delete;
+  DllLoadOrder& operator=(const DllLoadOrder&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  std::wstring key_, dll_;
+  bool set_ = false;
+};
+
 // Copies of winmm.dll and dwmapi.dll beside the exe: neither is a known DLL,
 // so an import of either would be looked for there first. The click needs
 // winmm, the engine's caption colours dwmapi.
@@ -166,6 +192,14 @@ void ScenarioPlantedSystemDlls(Run& run) {
   c.Expect(CopyFileW(StandIn(L"winmm.dll").c_str(), winmm.c_str(), FALSE) &&
                CopyFileW(StandIn(L"dwmapi.dll").c_str(), dwmapi.c_str(), FALSE),
            "stand-ins of winmm.dll and dwmapi.dll beside the exe");
+  // Left to itself this Wine maps its own built-in winmm and dwmapi whatever
+  // lies beside the exe, and a stand-in could never run even if the keypad
+  // looked there; as on Windows, which has none built in, a file found on
+  // the search path comes first.
+  const DllLoadOrder winmm_found_first(NameOf(run.exe), L"winmm", L"native,builtin");
+  const DllLoadOrder dwmapi_found_first(NameOf(run.exe), L"dwmapi", L"native,builtin");
+  c.Expect(winmm_found_first.set() && dwmapi_found_first.set(),
+           "this Wine takes a winmm.dll or dwmapi.dll it finds before its own");
   probe::KeyRecorder recorder;
   if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
@@ -266,32 +300,6 @@ Planting PlantBeside(const std::wstring& exe, const wchar_t* name) {
   if (!CopyFileW(StandIn(name).c_str(), p.dll.c_str(), FALSE)) p.dll.clear();
   return p;
 }
-
-// Wine's load order of one DLL for the programs of one name started during
-// this object's life: the value `dll` of the key DllOverrides under
-// HKEY_CURRENT_USER\Software\Wine\AppDefaults\<exe name>, read when a
-// process starts (the environment's WINEDLLOVERRIDES does not reach processes
-// started from inside Wine).
-class DllLoadOrder {
- public:
-  DllLoadOrder(const std::wstring& exe_name, const wchar_t* dll, const std::wstring& order)
-      : key_(L"Software\\Wine\\AppDefaults\\" + exe_name + L"\\DllOverrides"), dll_(dll) {
-    HKEY key = nullptr;
-    set_ = RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                           nullptr) == ERROR_SUCCESS &&
-           RegSetValueExW(key, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(order.c_str()),
-                          static_cast<DWORD>((order.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
-    if (key) RegCloseKey(key);
-  }
-  ~DllLoadOrder() { RegDeleteKeyValueW(HKEY_CURRENT_USER, key_.c_str(), dll_.c_str()); }
-  DllLoadOrder(const DllLoadOrder&) = delete;
-  DllLoadOrder& operator=(const DllLoadOrder&) = delete;
-  bool set() const { return set_; }
-
- private:
-  std::wstring key_, dll_;
-  bool set_ = false;
-};
 
 // version.dll is no known DLL, and the keypad does not import it; this Wine's
 // user32.dll does, so the loader maps it while it resolves the keypad's own
