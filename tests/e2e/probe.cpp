@@ -266,6 +266,36 @@ bool ChangeDpiInside(HWND main, int dpi, const RECT& suggested, probe_hook::Repo
   return AskInside(main, dpi, suggested, out);
 }
 
+ZOrderWatch::ZOrderWatch(HWND main) {
+  mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                sizeof(probe_hook::ZOrderMoves), probe_hook::kZOrderMappingName);
+  if (!mapping_) return;
+  block_ = static_cast<probe_hook::ZOrderMoves*>(
+      MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(probe_hook::ZOrderMoves)));
+  library_ = LoadLibraryW((FolderOfThisExe() + L"\\probe_hook.dll").c_str());
+  auto proc =
+      library_
+          ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library_, "ProbeWatchZOrder")))
+          : nullptr;
+  if (!block_ || !proc) return;
+  block_->window = main;
+  block_->moves = 0;
+  hook_ = SetWindowsHookExW(WH_CALLWNDPROC, proc, library_, GetWindowThreadProcessId(main, nullptr));
+  // The hook comes into the keypad with the next message sent to its thread.
+  DWORD_PTR ignored = 0;
+  if (hook_) SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+ZOrderWatch::~ZOrderWatch() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  if (block_) UnmapViewOfFile(block_);
+  if (mapping_) CloseHandle(mapping_);
+}
+
+LONG ZOrderWatch::Moves() const {
+  return block_ ? InterlockedCompareExchange(&block_->moves, 0, 0) : -1;
+}
+
 LONG ExStyleInside(HWND main) {
   static probe_hook::Report report;
   return ReadInside(main, &report) ? report.ex_style : 0;

@@ -112,6 +112,24 @@ bool ReadInside(HWND main, probe_hook::Report* report);
 // from inside its own thread, as the system does when it moves to a display
 // of another scale.
 bool ChangeDpiInside(HWND main, int dpi, const RECT& suggested, probe_hook::Report* report);
+
+// Counts, from inside the keypad, the moves in the z-order its main window is
+// sent while this object lives (see probe_hook::ZOrderMoves).
+class ZOrderWatch {
+ public:
+  explicit ZOrderWatch(HWND main);
+  ~ZOrderWatch();
+  ZOrderWatch(const ZOrderWatch&) = delete;
+  ZOrderWatch& operator=(const ZOrderWatch&) = delete;
+  bool watching() const { return hook_ != nullptr; }
+  LONG Moves() const;
+
+ private:
+  HANDLE mapping_ = nullptr;
+  probe_hook::ZOrderMoves* block_ = nullptr;
+  HMODULE library_ = nullptr;
+  HHOOK hook_ = nullptr;
+};
 // The extended style as the window's own process sees it; 0 if unreadable.
 LONG ExStyleInside(HWND main);
 

@@ -174,7 +174,32 @@ void WriteReport(HWND window) {
   CloseHandle(mapping);
 }
 
+// Counts a move of the watched window in the driver's block, opened anew each
+// time: each watch of the driver is a block of its own.
+void CountZOrderMove(HWND window) {
+  HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kZOrderMappingName);
+  if (!mapping) return;
+  auto* block = static_cast<probe_hook::ZOrderMoves*>(
+      MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(probe_hook::ZOrderMoves)));
+  if (block) {
+    if (block->window == window) InterlockedIncrement(&block->moves);
+    UnmapViewOfFile(block);
+  }
+  CloseHandle(mapping);
+}
+
 }  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeWatchZOrder(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HC_ACTION) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+    if (message->message == WM_WINDOWPOSCHANGING) {
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(message->lParam);
+      if (!(pos->flags & SWP_NOZORDER)) CountZOrderMove(message->hwnd);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK ProbeCallWndProc(int code, WPARAM wparam, LPARAM lparam) {
   if (code == HC_ACTION) {

@@ -48,4 +48,14 @@ struct Report {
   ControlFont controls[kMaxControls];
 };
 
+// What a second hook of the same library counts for as long as the driver
+// keeps it in the keypad's thread: the moves in the z-order that the keypad's
+// window is sent (WM_WINDOWPOSCHANGING without SWP_NOZORDER), which the
+// keypad's own raises are, whatever becomes of the windows around it.
+constexpr wchar_t kZOrderMappingName[] = L"KeypadE2EProbeZOrder";
+struct ZOrderMoves {
+  HWND window;  // the keypad's main window
+  LONG moves;
+};
+
 }  // namespace probe_hook

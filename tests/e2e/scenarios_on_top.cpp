@@ -159,10 +159,11 @@ void ScenarioPassingWindows(Run& run) {
       {e2e_target::kDropDownList, L"ListBox", "a topmost pop-up list (a drop-down or candidate window)"},
       {e2e_target::kTooltip, TOOLTIPS_CLASSW, "a tooltip"},
   };
-  // Wine 8 moves the first menu a process opens below the topmost windows a
-  // moment after showing it, whatever those windows do (seen with the
-  // keypad's staying on top switched off); every later menu keeps its place,
-  // as on Windows. So the target opens and closes one menu first.
+  // Wine 8 at times moves a menu below the topmost windows a moment after
+  // showing it, by itself (seen with the keypad's staying on top switched
+  // off, most often with the first menu of a process and on a busy machine).
+  // What the keypad does is counted inside it: the moves in the z-order its
+  // window is sent, which each of its own raises is.
   PostMessageW(run.target_window, e2e_target::kOpenPassingWindow, e2e_target::kMenu,
                MAKELPARAM(pad.right + 10, pad.top));
   HWND first_menu = PassingWindowOf(run, L"#32768");
@@ -172,17 +173,25 @@ void ScenarioPassingWindows(Run& run) {
   for (const auto& p : passing) {
     c.Note(p.what);
     if (!FocusTarget(run)) return;
+    probe::ZOrderWatch keypad_moves(run.main);
+    if (!c.Expect(keypad_moves.watching(), "the keypad's moves in the z-order are counted")) return;
     PostMessageW(run.target_window, e2e_target::kOpenPassingWindow, p.which, MAKELPARAM(middle.x, middle.y));
     HWND window = PassingWindowOf(run, p.cls);
     if (!c.Expect(window != nullptr, std::string("the target opens ") + p.what)) continue;
     const RECT r = probe::WindowRect(window);
     RECT common;
     c.Expect(IntersectRect(&common, &r, &pad) != FALSE, "over the keypad", RectText(r));
-    c.Expect(AboveKeypad(run, window), "above the keypad once open");
-    // The keypad looks four times a second; watch it through six of its looks.
-    const bool buried =
-        probe::WaitUntil([&] { return !IsWindow(window) || !AboveKeypad(run, window); }, 1500);
-    c.Expect(!buried && IsWindowVisible(window), "and still above it 1.5 s later", ZOrder(run));
+    // The keypad looks four times a second; watch it through six of its looks
+    // for a raise of its own.
+    probe::WaitUntil([&] { return keypad_moves.Moves() != 0 || !IsWindowVisible(window); }, 1500);
+    const LONG moves = keypad_moves.Moves();
+    c.Expect(moves == 0, "the keypad made no move in the z-order while it was open", std::to_string(moves));
+    c.Expect(IsWindowVisible(window), "it is still open 1.5 s later");
+    if (!AboveKeypad(run, window) && moves == 0) {
+      c.Note("Wine itself moved it below the keypad: " + ZOrder(run));
+    } else {
+      c.Expect(AboveKeypad(run, window), "and still above the keypad", ZOrder(run));
+    }
 
     PostMessageW(run.target_window, e2e_target::kClosePassingWindow, 0, 0);
     c.Expect(probe::WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000),
