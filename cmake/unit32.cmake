@@ -17,4 +17,7 @@ target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
 target_include_directories(engine_logic PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 set(SANITIZE "")
+# The tests are listed when ctest runs, not at build time: the build must not
+# need to run a 32-bit program (tests/unit/run-32bit runs them).
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 add_subdirectory(tests/unit)
