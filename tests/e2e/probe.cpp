@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 
 #include "process_windows.h"
@@ -90,9 +91,19 @@ Process Start(const std::wstring& exe, const std::wstring& arguments, DWORD flag
   return process;
 }
 
+DWORD WaitScale() {
+  static const DWORD scale = [] {
+    wchar_t text[16] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"KEYPAD_E2E_WAIT_SCALE", text, 16);
+    const long value = length > 0 && length < 16 ? wcstol(text, nullptr, 10) : 1;
+    return static_cast<DWORD>(value >= 1 && value <= 100 ? value : 1);
+  }();
+  return scale;
+}
+
 bool WaitForExit(const Process& process, DWORD ms, DWORD* code) {
   if (!process.handle) return false;
-  if (WaitForSingleObject(process.handle, ms) != WAIT_OBJECT_0) return false;
+  if (WaitForSingleObject(process.handle, ms * WaitScale()) != WAIT_OBJECT_0) return false;
   DWORD exit_code = 0;
   GetExitCodeProcess(process.handle, &exit_code);
   if (code) *code = exit_code;
