@@ -164,8 +164,8 @@ std::wstring TextOf(HWND window) {
   // WM_GETTEXT rather than GetWindowText: it reads other processes' controls too.
   wchar_t text[1024] = L"";
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                           &length)) {
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                           2000 * WaitScale(), &length)) {
     return L"<no answer>";
   }
   return std::wstring(text, std::min<size_t>(length, 1023));
@@ -227,9 +227,9 @@ bool MakeForeground(HWND window, DWORD ms) {
 
 void Settle(HWND window) {
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000 * WaitScale(), &ignored);
   Sleep(50);
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000 * WaitScale(), &ignored);
 }
 
 namespace {
@@ -256,7 +256,7 @@ bool AskInside(HWND main, int change_dpi, const RECT& suggested, probe_hook::Rep
     if (hook) {
       DWORD_PTR ignored = 0;
       SendMessageTimeoutW(main, RegisterWindowMessageW(probe_hook::kReportMessage), 0, 0, SMTO_ABORTIFHUNG,
-                          5000, &ignored);
+                          5000 * WaitScale(), &ignored);
       UnhookWindowsHookEx(hook);
       ok = report->done == 1;
       if (ok) *out = *report;

@@ -88,7 +88,8 @@ RECT WindowRect(HWND window);
 RECT ClientRectInParent(HWND child);
 // Brings `window` to the foreground and waits until it is there.
 bool MakeForeground(HWND window, DWORD ms);
-// How much longer than on a plain machine a wait for a condition may take:
+// How much longer than on a plain machine a wait for a condition (or for an
+// answer to a sent message) may take:
 // KEYPAD_E2E_WAIT_SCALE (a whole number, 1 when unset), which the runner sets
 // for an emulated Wine, where every program runs several times slower.
 DWORD WaitScale();

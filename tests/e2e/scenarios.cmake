@@ -129,7 +129,8 @@ set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES FIXTURES_R
 # than its addresses). Where the emulator is not set up (no root, no
 # binfmt_misc) each reports as skipped, with the reason in its output.
 if(KEYPAD_E2E_EMULATED)
-  set(E2E_EMULATED_SCENARIOS start-up window keys settings-first-start skin-engine-missing)
+  set(E2E_EMULATED_SCENARIOS start-up window keys settings-first-start settings-deleted settings-read-only
+                             code-empty code-non-digit skin-engine-missing)
   foreach(edition ${E2E_EDITIONS})
     foreach(name ${E2E_EMULATED_SCENARIOS})
       e2e_test(e2e.win32-emulated.${edition}.${name} --arch win32-emulated ${edition} ${name})
