@@ -162,12 +162,19 @@ std::wstring ClassOf(HWND window) {
 
 std::wstring TextOf(HWND window) {
   // WM_GETTEXT rather than GetWindowText: it reads other processes' controls too.
+  // A thread counts as hung while it has not looked at its messages for a
+  // while, as a slow (emulated) program's thread may just before its first
+  // message loop: ask again until the time is up.
   wchar_t text[1024] = L"";
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                           2000 * WaitScale(), &length)) {
-    return L"<no answer>";
-  }
+  const bool answered = WaitUntil(
+      [&] {
+        return SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                   2000 * WaitScale(), &length) != 0 ||
+               !IsWindow(window);
+      },
+      2000);
+  if (!answered || !IsWindow(window)) return L"<no answer>";
   return std::wstring(text, std::min<size_t>(length, 1023));
 }
 
