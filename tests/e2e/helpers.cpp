@@ -169,12 +169,12 @@ bool CopyExeIntoRun(const Edition& edition) {
 
 void Click(HWND control) {
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000 * probe::WaitScale(), &ignored);
 }
 
 bool Checked(HWND box) {
   DWORD_PTR state = 0;
-  SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+  SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000 * probe::WaitScale(), &state);
   return state == BST_CHECKED;
 }
 

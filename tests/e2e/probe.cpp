@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 
 #include "process_windows.h"
@@ -90,9 +91,19 @@ Process Start(const std::wstring& exe, const std::wstring& arguments, DWORD flag
   return process;
 }
 
+DWORD WaitScale() {
+  static const DWORD scale = [] {
+    wchar_t text[16] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"KEYPAD_E2E_WAIT_SCALE", text, 16);
+    const long value = length > 0 && length < 16 ? wcstol(text, nullptr, 10) : 1;
+    return static_cast<DWORD>(value >= 1 && value <= 100 ? value : 1);
+  }();
+  return scale;
+}
+
 bool WaitForExit(const Process& process, DWORD ms, DWORD* code) {
   if (!process.handle) return false;
-  if (WaitForSingleObject(process.handle, ms) != WAIT_OBJECT_0) return false;
+  if (WaitForSingleObject(process.handle, ms * WaitScale()) != WAIT_OBJECT_0) return false;
   DWORD exit_code = 0;
   GetExitCodeProcess(process.handle, &exit_code);
   if (code) *code = exit_code;
@@ -151,12 +162,19 @@ std::wstring ClassOf(HWND window) {
 
 std::wstring TextOf(HWND window) {
   // WM_GETTEXT rather than GetWindowText: it reads other processes' controls too.
+  // A thread counts as hung while it has not looked at its messages for a
+  // while, as a slow (emulated) program's thread may just before its first
+  // message loop: ask again until the time is up.
   wchar_t text[1024] = L"";
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                           &length)) {
-    return L"<no answer>";
-  }
+  const bool answered = WaitUntil(
+      [&] {
+        return SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                   2000 * WaitScale(), &length) != 0 ||
+               !IsWindow(window);
+      },
+      2000);
+  if (!answered || !IsWindow(window)) return L"<no answer>";
   return std::wstring(text, std::min<size_t>(length, 1023));
 }
 
@@ -216,9 +234,9 @@ bool MakeForeground(HWND window, DWORD ms) {
 
 void Settle(HWND window) {
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000 * WaitScale(), &ignored);
   Sleep(50);
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000 * WaitScale(), &ignored);
 }
 
 namespace {
@@ -245,7 +263,7 @@ bool AskInside(HWND main, int change_dpi, const RECT& suggested, probe_hook::Rep
     if (hook) {
       DWORD_PTR ignored = 0;
       SendMessageTimeoutW(main, RegisterWindowMessageW(probe_hook::kReportMessage), 0, 0, SMTO_ABORTIFHUNG,
-                          5000, &ignored);
+                          5000 * WaitScale(), &ignored);
       UnhookWindowsHookEx(hook);
       ok = report->done == 1;
       if (ok) *out = *report;

@@ -88,13 +88,19 @@ RECT WindowRect(HWND window);
 RECT ClientRectInParent(HWND child);
 // Brings `window` to the foreground and waits until it is there.
 bool MakeForeground(HWND window, DWORD ms);
-// Polls `condition` every 5 ms for up to `ms`.
+// How much longer than on a plain machine a wait for a condition (or for an
+// answer to a sent message) may take:
+// KEYPAD_E2E_WAIT_SCALE (a whole number, 1 when unset), which the runner sets
+// for an emulated Wine, where every program runs several times slower.
+DWORD WaitScale();
+// Polls `condition` every 5 ms for up to `ms` (times WaitScale()).
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD ms) {
   DWORD start = GetTickCount();
+  const DWORD limit = ms * WaitScale();
   for (;;) {
     if (condition()) return true;
-    if (GetTickCount() - start >= ms) return condition();
+    if (GetTickCount() - start >= limit) return condition();
     Sleep(5);
   }
 }

@@ -50,10 +50,21 @@ if(KEYPAD_E2E_ARCH STREQUAL "win32")
   list(APPEND E2E_ARCHES win64)
 endif()
 
-add_test(NAME e2e.prepare COMMAND ${E2E_RUNNER} --prepare ${E2E_ARCHES})
+# Where the kernel runs no 32-bit code (KEYPAD_E2E_EMULATED), the fixture also
+# prepares the emulated 32-bit prefix, if the emulator is set up.
+set(E2E_PREPARE_ARCHES ${E2E_ARCHES})
+if(KEYPAD_E2E_EMULATED)
+  list(APPEND E2E_PREPARE_ARCHES win32-emulated)
+endif()
+add_test(NAME e2e.prepare COMMAND ${E2E_RUNNER} --prepare ${E2E_PREPARE_ARCHES})
 add_test(NAME e2e.cleanup COMMAND ${E2E_RUNNER} --cleanup)
-set_tests_properties(e2e.prepare PROPERTIES FIXTURES_SETUP e2e ENVIRONMENT "${E2E_ENV}" TIMEOUT 200
-                     RESOURCE_LOCK e2e_display)
+# The emulated prefix's first boot takes up to a few minutes on a busy machine.
+set(E2E_PREPARE_TIMEOUT 200)
+if(KEYPAD_E2E_EMULATED)
+  set(E2E_PREPARE_TIMEOUT 900)
+endif()
+set_tests_properties(e2e.prepare PROPERTIES FIXTURES_SETUP e2e ENVIRONMENT "${E2E_ENV}"
+                     TIMEOUT ${E2E_PREPARE_TIMEOUT} RESOURCE_LOCK e2e_display)
 set_tests_properties(e2e.cleanup PROPERTIES FIXTURES_CLEANUP e2e ENVIRONMENT "${E2E_ENV}"
                      RESOURCE_LOCK e2e_display)
 
@@ -105,3 +116,26 @@ add_test(NAME e2e.${KEYPAD_E2E_ARCH}.settings-crash
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-crash-check --arch ${KEYPAD_E2E_ARCH} --rounds 20)
 set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES FIXTURES_REQUIRED e2e
                      RESOURCE_LOCK e2e_display TIMEOUT 200 ENVIRONMENT "${E2E_ENV}" LABELS e2e)
+
+# The shipped 32-bit programs (build/win, the tree and flags scripts/package
+# builds the zip's programs with) where the kernel runs no 32-bit code: under
+# 32-bit Wine run by the user-mode emulator (qemu-i386), with the null graphics
+# driver, e2e.win32-emulated.<edition>.<scenario>. Only the scenarios that
+# need no display and that the emulated Wine carries every time: no pointer
+# clicks or screenshots (no X display), no screen pixels (the null driver
+# draws nowhere), no tray (the emulated desktop has no taskbar), no sound (an
+# audio driver's thread start can fault under the emulator), nothing that reads
+# another process's memory (the emulator keeps a process's memory elsewhere
+# than its addresses). Where the emulator is not set up (no root, no
+# binfmt_misc) each reports as skipped, with the reason in its output.
+if(KEYPAD_E2E_EMULATED)
+  set(E2E_EMULATED_SCENARIOS start-up window keys settings-first-start settings-deleted settings-read-only
+                             code-empty code-non-digit skin-engine-missing)
+  foreach(edition ${E2E_EDITIONS})
+    foreach(name ${E2E_EMULATED_SCENARIOS})
+      e2e_test(e2e.win32-emulated.${edition}.${name} --arch win32-emulated ${edition} ${name})
+      set_tests_properties(e2e.win32-emulated.${edition}.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400
+                           ENVIRONMENT "${E2E_ENV};KEYPAD_E2E_TIMEOUT=360" LABELS "e2e;emulated")
+    endforeach()
+  endforeach()
+endif()

@@ -79,3 +79,11 @@ target_link_libraries(e2e_settings_writer PRIVATE ${static_link} -municode)
 set_target_properties(e2e_settings_writer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e
                       OUTPUT_NAME settings_writer)
 add_dependencies(e2e_driver e2e_settings_writer)
+
+# scripts/run's view of the keypad where Wine draws nowhere (usage in
+# window_watch.cpp).
+add_executable(e2e_window_watch ${CMAKE_CURRENT_LIST_DIR}/window_watch.cpp)
+target_include_directories(e2e_window_watch PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(e2e_window_watch PRIVATE ${static_link} -municode user32)
+set_target_properties(e2e_window_watch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e
+                      OUTPUT_NAME window_watch)

@@ -1,0 +1,23 @@
+# 32-bit tree (KEYPAD_UNIT32=ON, compiled with -m32): the portable logic and
+# its unit tests only, for i386 Linux, so that integer widths, structure
+# layouts and pointer sizes are checked at 32 bits as the shipped programs
+# have them. No sanitizers (they do not run under the user-mode emulator that
+# runs this tree where the kernel runs no 32-bit code) and GoogleTest built
+# for 32 bits from Debian's sources (scripts/build). The host tree runs it as
+# the test unit_tests.i386.
+enable_testing()
+
+add_compile_options(-fexec-charset=GBK)
+
+add_library(keypad_logic STATIC ${KEYPAD_PORTABLE_SOURCES})
+target_include_directories(keypad_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
+add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES})
+target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
+target_include_directories(engine_logic PRIVATE ${CMAKE_SOURCE_DIR}/src)
+
+set(SANITIZE "")
+# The tests are listed when ctest runs, not at build time: the build must not
+# need to run a 32-bit program (tests/unit/run-32bit runs them).
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+add_subdirectory(tests/unit)
