@@ -16,6 +16,10 @@ add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES})
 target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
 target_include_directories(engine_logic PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
+# The post-link step's reading of PE files, which the unit tests check as well.
+add_library(pe_load_config STATIC ${CMAKE_SOURCE_DIR}/tools/pe_load_config.cpp)
+target_include_directories(pe_load_config PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+
 set(SANITIZE "")
 # The tests are listed when ctest runs, not at build time: the build must not
 # need to run a 32-bit program (tests/unit/run-32bit runs them).
