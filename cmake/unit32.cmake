@@ -9,12 +9,7 @@ enable_testing()
 
 add_compile_options(-fexec-charset=GBK)
 
-add_library(keypad_logic STATIC ${KEYPAD_PORTABLE_SOURCES})
-target_include_directories(keypad_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
-
-add_library(engine_logic STATIC ${ENGINE_PORTABLE_SOURCES})
-target_include_directories(engine_logic PUBLIC ${CMAKE_SOURCE_DIR}/engine)
-target_include_directories(engine_logic PRIVATE ${CMAKE_SOURCE_DIR}/src)
+include(${CMAKE_CURRENT_LIST_DIR}/logic.cmake)
 
 # The post-link step's reading of PE files, which the unit tests check as well.
 add_library(pe_load_config STATIC ${CMAKE_SOURCE_DIR}/tools/pe_load_config.cpp)
