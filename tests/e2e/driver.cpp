@@ -22,6 +22,7 @@
 #include "editions/edition.h"
 #include "helpers.h"
 #include "probe.h"
+#include "tray_stand_in.h"
 
 namespace e2e {
 namespace {
@@ -97,6 +98,11 @@ int wmain(int argc, wchar_t** argv) {
   const keypad::Edition scaled = keypad::ScaleEdition(*edition, dpi);
   e2e::Run run(scaled, exe, width, height);
   std::printf("==== %s %s: %s\n", edition_id.c_str(), scenario->name, scenario->about);
+  if (probe::WithoutDisplay()) {
+    // No desktop taskbar runs there; the keypad's tray icon talks to ours.
+    run.checks.Note(tray_stand_in::StartIfNoTaskbar() ? "no display: a stand-in taskbar takes the tray icons"
+                                                      : "no display, and no stand-in taskbar could start");
+  }
   scenario->run(run);
   e2e::Finish(run);
   std::printf("==== %s %s: %d passed, %d failed\n", edition_id.c_str(), scenario->name, run.checks.passes(),

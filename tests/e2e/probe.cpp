@@ -101,6 +101,23 @@ DWORD WaitScale() {
   return scale;
 }
 
+namespace {
+
+bool EnvironmentSays(const wchar_t* name) {
+  wchar_t text[4] = L"";
+  return GetEnvironmentVariableW(name, text, 4) == 1 && text[0] == L'1';
+}
+
+}  // namespace
+
+bool Emulated() {
+  return EnvironmentSays(L"KEYPAD_E2E_EMULATED");
+}
+
+bool WithoutDisplay() {
+  return EnvironmentSays(L"KEYPAD_E2E_NO_DISPLAY");
+}
+
 bool WaitForExit(const Process& process, DWORD ms, DWORD* code) {
   if (!process.handle) return false;
   if (WaitForSingleObject(process.handle, ms * WaitScale()) != WAIT_OBJECT_0) return false;
@@ -136,19 +153,64 @@ int ThreadCount(DWORD process_id) {
   return process_windows::ThreadCount(process_id);
 }
 
-std::vector<std::wstring> ModuleNames(DWORD process_id) {
-  std::vector<std::wstring> names;
+namespace {
+
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
+std::vector<std::wstring> ModulePathsFromSnapshot(DWORD process_id) {
+  std::vector<std::wstring> paths;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
-  if (snapshot == INVALID_HANDLE_VALUE) return names;
+  if (snapshot == INVALID_HANDLE_VALUE) return paths;
   MODULEENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
-    std::wstring name = entry.szModule;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    names.push_back(name);
+    paths.push_back(entry.szExePath);
   }
   CloseHandle(snapshot);
+  return paths;
+}
+
+bool AskInside(HWND window, probe_hook::Report* ask);
+
+// The same list read by the hook inside the process, through one of its
+// windows.
+std::vector<std::wstring> ModulePathsFromInside(DWORD process_id) {
+  std::vector<std::wstring> paths;
+  HWND window = nullptr;
+  process_windows::ForEachTopWindow(process_id, [&](HWND found) {
+    window = found;
+    return false;
+  });
+  static probe_hook::Report report;
+  report.ask = probe_hook::kModules;
+  report.change_dpi = 0;
+  if (!window || !AskInside(window, &report)) return paths;
+  for (int i = 0; i < report.module_count && i < probe_hook::kMaxModules; ++i) {
+    paths.push_back(report.modules[i]);
+  }
+  return paths;
+}
+
+}  // namespace
+
+std::vector<std::wstring> ModulePaths(DWORD process_id) {
+  std::vector<std::wstring> paths = ModulePathsFromSnapshot(process_id);
+  // Toolhelp reads the process's loader list from its memory, which another
+  // process cannot reach where the emulator keeps that memory elsewhere than
+  // its addresses; a live process always has modules, so an empty list means
+  // that, and the process itself is asked.
+  return paths.empty() ? ModulePathsFromInside(process_id) : paths;
+}
+
+std::vector<std::wstring> ModuleNames(DWORD process_id) {
+  std::vector<std::wstring> names;
+  for (const std::wstring& path : ModulePaths(process_id)) {
+    names.push_back(Lower(path.substr(path.find_last_of(L"\\/") + 1)));
+  }
   return names;
 }
 
@@ -241,7 +303,10 @@ void Settle(HWND window) {
 
 namespace {
 
-bool AskInside(HWND main, int change_dpi, const RECT& suggested, probe_hook::Report* out) {
+// Has the hook library read, inside the process of `window`'s thread, what
+// `ask` asks (its request fields: ask, change_dpi, suggested, paint_at) and
+// fills in the rest; false if the hook could not report.
+bool AskInside(HWND window, probe_hook::Report* ask) {
   HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                       sizeof(probe_hook::Report), probe_hook::kMappingName);
   if (!mapping) return false;
@@ -254,19 +319,21 @@ bool AskInside(HWND main, int change_dpi, const RECT& suggested, probe_hook::Rep
           ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "ProbeCallWndProc")))
           : nullptr;
   if (report && proc) {
-    report->change_dpi = change_dpi;
-    report->suggested = suggested;
+    report->ask = ask->ask;
+    report->change_dpi = ask->change_dpi;
+    report->suggested = ask->suggested;
+    report->paint_at = ask->paint_at;
     report->done = 0;
     report->count = 0;
-    DWORD thread = GetWindowThreadProcessId(main, nullptr);
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, proc, library, thread);
     if (hook) {
       DWORD_PTR ignored = 0;
-      SendMessageTimeoutW(main, RegisterWindowMessageW(probe_hook::kReportMessage), 0, 0, SMTO_ABORTIFHUNG,
+      SendMessageTimeoutW(window, RegisterWindowMessageW(probe_hook::kReportMessage), 0, 0, SMTO_ABORTIFHUNG,
                           5000 * WaitScale(), &ignored);
       UnhookWindowsHookEx(hook);
       ok = report->done == 1;
-      if (ok) *out = *report;
+      if (ok) *ask = *report;
     }
   }
   if (report) UnmapViewOfFile(report);
@@ -277,11 +344,25 @@ bool AskInside(HWND main, int change_dpi, const RECT& suggested, probe_hook::Rep
 }  // namespace
 
 bool ReadInside(HWND main, probe_hook::Report* out) {
-  return AskInside(main, 0, RECT{}, out);
+  out->ask = probe_hook::kEverything;
+  out->change_dpi = 0;
+  return AskInside(main, out);
 }
 
 bool ChangeDpiInside(HWND main, int dpi, const RECT& suggested, probe_hook::Report* out) {
-  return AskInside(main, dpi, suggested, out);
+  out->ask = probe_hook::kEverything;
+  out->change_dpi = dpi;
+  out->suggested = suggested;
+  return AskInside(main, out);
+}
+
+COLORREF PaintedPixel(HWND window, POINT screen) {
+  static probe_hook::Report report;
+  report.ask = probe_hook::kPaint;
+  report.change_dpi = 0;
+  report.paint_at = screen;
+  ScreenToClient(window, &report.paint_at);
+  return AskInside(window, &report) ? report.painted : CLR_INVALID;
 }
 
 ZOrderWatch::ZOrderWatch(HWND main) {
@@ -438,7 +519,53 @@ bool DeleteTrayIcon(HWND window, UINT id) {
 
 // ---- the runner on the Linux side -------------------------------------------
 
+namespace {
+
+bool SendButton(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return SendInput(1, &input, sizeof(INPUT)) == 1;
+}
+
+std::string InputError() {
+  return "error SetCursorPos or SendInput: " + std::to_string(GetLastError());
+}
+
+// A left click at a screen point through the system's input queue: the
+// pointer moves there, then the button goes down and up, which Wine routes to
+// the window under the point as it would a mouse's.
+std::string ClickThroughInput(int x, int y) {
+  if (!SetCursorPos(x, y) || !SendButton(MOUSEEVENTF_LEFTDOWN) || !SendButton(MOUSEEVENTF_LEFTUP)) {
+    return InputError();
+  }
+  return "ok clicked " + std::to_string(x) + " " + std::to_string(y) + " through the input queue";
+}
+
+// The same as the runner's drag: press at one place, move there in two steps
+// a tenth of a second apart, release.
+std::string DragThroughInput(int x1, int y1, int x2, int y2) {
+  if (!SetCursorPos(x1, y1) || !SendButton(MOUSEEVENTF_LEFTDOWN)) return InputError();
+  Sleep(100);
+  SetCursorPos((x1 + x2) / 2, (y1 + y2) / 2);
+  Sleep(100);
+  SetCursorPos(x2, y2);
+  Sleep(100);
+  if (!SendButton(MOUSEEVENTF_LEFTUP)) return InputError();
+  return "ok dragged through the input queue";
+}
+
+}  // namespace
+
 std::string AskHost(const std::string& request, DWORD ms) {
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  char end = 0;
+  if (WithoutDisplay() && std::sscanf(request.c_str(), "click %d %d%c", &x, &y, &end) == 2) {
+    return ClickThroughInput(x, y);
+  }
+  if (WithoutDisplay() && std::sscanf(request.c_str(), "drag %d %d %d %d%c", &x, &y, &x2, &y2, &end) == 4) {
+    return DragThroughInput(x, y, x2, y2);
+  }
   DeleteFileW(L"host-reply");
   FILE* file = _wfopen(L"host-request.tmp", L"wb");
   if (!file) return "error cannot write the request";

@@ -71,7 +71,10 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes);
 // opens files for us, so /proc is readable there). Empty, and `why`, if there
 // is not exactly one.
 std::wstring LinuxPidOf(const std::string& exe_name, std::string* why);
-std::vector<std::wstring> ModuleNames(DWORD process_id);  // lower case
+// The full paths of the modules a process has loaded, and their file names
+// in lower case; empty if they cannot be read.
+std::vector<std::wstring> ModulePaths(DWORD process_id);
+std::vector<std::wstring> ModuleNames(DWORD process_id);
 
 // ---- windows --------------------------------------------------------------
 
@@ -93,6 +96,13 @@ bool MakeForeground(HWND window, DWORD ms);
 // KEYPAD_E2E_WAIT_SCALE (a whole number, 1 when unset), which the runner sets
 // for an emulated Wine, where every program runs several times slower.
 DWORD WaitScale();
+// Whether the programs run under the user-mode emulator (KEYPAD_E2E_EMULATED,
+// which the runner sets for the emulated 32-bit Wine).
+bool Emulated();
+// Whether the runner left this Wine without an X display (the null graphics
+// driver, KEYPAD_E2E_NO_DISPLAY): nothing is drawn on a screen, and there is
+// no pointer or taskbar of the desktop's own.
+bool WithoutDisplay();
 // Polls `condition` every 5 ms for up to `ms` (times WaitScale()).
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD ms) {
@@ -118,6 +128,10 @@ bool ReadInside(HWND main, probe_hook::Report* report);
 // from inside its own thread, as the system does when it moves to a display
 // of another scale.
 bool ChangeDpiInside(HWND main, int dpi, const RECT& suggested, probe_hook::Report* report);
+
+// The colour `window` paints at the screen point `screen`, read inside its
+// process (see probe_hook::Report::painted); CLR_INVALID if it cannot be.
+COLORREF PaintedPixel(HWND window, POINT screen);
 
 // Counts, from inside the keypad, the moves in the z-order its main window is
 // sent while this object lives (see probe_hook::ZOrderMoves).

@@ -147,12 +147,61 @@ int IconWidth(HWND window, WPARAM which) {
   return width;
 }
 
+// What painting the window's client area puts at `at`: its background
+// (WM_ERASEBKGND), then the rest of it (WM_PRINTCLIENT), drawn into a bitmap
+// of the area's size rather than onto the screen.
+COLORREF PaintedPixel(HWND window, POINT at) {
+  RECT client{};
+  GetClientRect(window, &client);
+  if (at.x < 0 || at.y < 0 || at.x >= client.right || at.y >= client.bottom) return CLR_INVALID;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  COLORREF colour = CLR_INVALID;
+  if (bitmap && dc) {
+    HGDIOBJ before = SelectObject(dc, bitmap);
+    SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    colour = GetPixel(dc, at.x, at.y);
+    SelectObject(dc, before);
+  }
+  if (dc) DeleteDC(dc);
+  if (bitmap) DeleteObject(bitmap);
+  return colour;
+}
+
+void ListModules(probe_hook::Report* report) {
+  HMODULE modules[probe_hook::kMaxModules];
+  DWORD needed = 0;
+  report->module_count = 0;
+  if (!EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &needed)) return;
+  const int count = static_cast<int>(needed / sizeof(HMODULE));
+  for (int i = 0; i < count && i < probe_hook::kMaxModules; ++i) {
+    wchar_t* path = report->modules[report->module_count];
+    if (GetModuleFileNameW(modules[i], path, MAX_PATH) > 0) ++report->module_count;
+  }
+}
+
 void WriteReport(HWND window) {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kMappingName);
   if (!mapping) return;
   auto* report = static_cast<probe_hook::Report*>(
       MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(probe_hook::Report)));
-  if (report) {
+  if (report && report->ask == probe_hook::kPaint) {
+    report->painted = PaintedPixel(window, report->paint_at);
+    report->done = 1;
+  } else if (report && report->ask == probe_hook::kModules) {
+    ListModules(report);
+    report->done = 1;
+  } else if (report) {
     if (report->change_dpi > 0) {
       RECT suggested = report->suggested;
       constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED

@@ -25,12 +25,27 @@ struct ControlFont {
   LOGFONTW font;
 };
 
+// What a request asks the hook to read: everything else below, the loaded
+// modules alone, or one painted pixel alone (the latter two are quicker).
+enum Ask { kEverything = 0, kModules = 1, kPaint = 2 };
+constexpr int kMaxModules = 256;
+
 struct Report {
+  int ask;  // an Ask
   // Asked of the hook before it reports: when not 0, the keypad is first sent
   // WM_DPICHANGED for this DPI with `suggested` (a move to a display of
   // another scale, which a test cannot make under Wine otherwise).
   int change_dpi;
   RECT suggested;
+  // kPaint: the colour the window the message went to paints at `paint_at`
+  // (its client coordinates) into a bitmap, background first, as a paint of
+  // it puts on the screen; CLR_INVALID if it cannot be had. Where nothing
+  // reaches a screen (Wine's null graphics driver) this is its look.
+  POINT paint_at;
+  COLORREF painted;
+  // kModules: the full paths of the modules the process has loaded.
+  int module_count;
+  wchar_t modules[kMaxModules][MAX_PATH];
   int done;
   LONG ex_style;    // of the window the message went to, as its own process sees it
   int gdi_objects;  // GDI objects the process holds; -1 if they cannot be counted

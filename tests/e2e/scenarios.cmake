@@ -120,17 +120,20 @@ set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES FIXTURES_R
 # The shipped 32-bit programs (build/win, the tree and flags scripts/package
 # builds the zip's programs with) where the kernel runs no 32-bit code: under
 # 32-bit Wine run by the user-mode emulator (qemu-i386), with the null graphics
-# driver, e2e.win32-emulated.<edition>.<scenario>. Only the scenarios that
-# need no display and that the emulated Wine carries every time: no pointer
-# clicks or screenshots (no X display), no screen pixels (the null driver
-# draws nowhere), no tray (the emulated desktop has no taskbar), no sound (an
-# audio driver's thread start can fault under the emulator), nothing that reads
-# another process's memory (the emulator keeps a process's memory elsewhere
-# than its addresses). Where the emulator is not set up (no root, no
-# binfmt_misc) each reports as skipped, with the reason in its output.
+# driver, e2e.win32-emulated.<edition>.<scenario>. No X display there, so the
+# driver clicks and drags through Wine's input queue, reads a window's look
+# from what it paints inside its process, and plays the taskbar itself (see
+# tray_stand_in.h). Not emulated: screenshots and whatever depends on the
+# screen's size (the null driver's is fixed), sound (an audio driver's thread
+# start can fault under the emulator), and the desktop's shell (help link).
+# Where the emulator is not set up (no root, no binfmt_misc) each reports as
+# skipped, with the reason in its output.
 if(KEYPAD_E2E_EMULATED)
-  set(E2E_EMULATED_SCENARIOS start-up window keys settings-first-start settings-deleted settings-read-only
-                             code-empty code-non-digit skin-engine-missing)
+  set(E2E_EMULATED_SCENARIOS
+      start-up window keys code-typing code-editor code-empty code-non-digit
+      settings-first-start settings-deleted settings-read-only settings-two-writers settings-locked
+      settings-held-at-start skin-first-start skin-engine-missing skin-stored-numbers two-builds
+      close tray taskbar-created dpi-change clicks-stalled-device)
   foreach(edition ${E2E_EDITIONS})
     foreach(name ${E2E_EMULATED_SCENARIOS})
       e2e_test(e2e.win32-emulated.${edition}.${name} --arch win32-emulated ${edition} ${name})

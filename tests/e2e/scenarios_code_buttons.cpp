@@ -438,6 +438,17 @@ void ScenarioCodeTyping(Run& run) {
   std::vector<Key> want = Presses(CodeKeys("600036"));
   for (const Key& k : Presses({VK_RETURN})) want.push_back(k);
 
+  if (probe::Emulated()) {
+    // The emulator translates each piece of code the first time it runs,
+    // which held the first pause of a first typing 400-500 ms here, and
+    // never a later one's: a first typing is checked for its keys only.
+    c.Note("emulated: a first click, to have the typing's code translated");
+    probe::AskHost("click " + Point(button));
+    std::vector<probe::KeyEvent> first = recorder.WaitFor(want.size(), 3000, 150);
+    c.Expect(Matches(first, want), "it types 600036 then Enter", Versus(first, want));
+    c.Note("its gaps between presses (ms): " + Join(PressGaps(first)));
+    ClearTarget(run);
+  }
   c.Note("a real pointer click on 自定义1");
   recorder.Clear();
   std::string reply = probe::AskHost("click " + Point(button));

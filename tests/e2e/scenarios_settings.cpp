@@ -12,6 +12,7 @@
 
 #include "helpers.h"
 #include "scenarios_skins.h"
+#include "tray_stand_in.h"
 
 namespace e2e {
 namespace {
@@ -180,9 +181,15 @@ BOOL CALLBACK FindBalloon(HWND window, LPARAM lparam) {
 }
 
 // The tray's balloons on the screen now: the shell shows them as tooltip
-// windows of its own, whose text WM_GETTEXT reads (the title it does not).
+// windows of its own, whose text WM_GETTEXT reads (the title it does not);
+// the driver's stand-in taskbar, where it runs, keeps them as text.
 std::vector<Balloon> Balloons() {
   std::vector<Balloon> found;
+  if (tray_stand_in::Running()) {
+    for (const tray_stand_in::Balloon& shown : tray_stand_in::Balloons())
+      found.push_back({nullptr, shown.text});
+    return found;
+  }
   EnumWindows(FindBalloon, reinterpret_cast<LPARAM>(&found));
   return found;
 }

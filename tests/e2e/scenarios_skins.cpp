@@ -3,9 +3,9 @@
 // the look of the keypad and of the button editor, GDI objects over many skin
 // changes, and clicks that still type without taking the focus. Also the
 // engine's own behaviour checks (skin_demo) run inside this harness.
+#include "scenarios_skins.h"
+
 #include <windows.h>
-// After windows.h, which it needs.
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "helpers.h"
-#include "scenarios_skins.h"
 
 namespace e2e {
 namespace skins {
@@ -71,17 +70,11 @@ std::wstring FullPath(const wchar_t* relative) {
 }
 
 std::wstring LoadedFrom(DWORD process_id, const std::wstring& name) {
-  std::wstring path;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
-  if (snapshot == INVALID_HANDLE_VALUE) return path;
-  MODULEENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Module32FirstW(snapshot, &entry); more && path.empty();
-       more = Module32NextW(snapshot, &entry)) {
-    if (lstrcmpiW(entry.szModule, name.c_str()) == 0) path = entry.szExePath;
+  for (const std::wstring& path : probe::ModulePaths(process_id)) {
+    const std::wstring file = path.substr(path.find_last_of(L"\\/") + 1);
+    if (lstrcmpiW(file.c_str(), name.c_str()) == 0) return path;
   }
-  CloseHandle(snapshot);
-  return path;
+  return L"";
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
@@ -109,6 +102,8 @@ COLORREF PixelAt(HWND window, POINT screen) {
   // Painting happens when the window's thread next finds its queue empty,
   // and reaches the screen a little later: wait for three equal readings.
   probe::Settle(window);
+  // Where nothing reaches a screen, what the window paints there.
+  if (probe::WithoutDisplay()) return probe::PaintedPixel(window, screen);
   COLORREF last = ScreenPixel(screen);
   int same = 0;
   for (int i = 0; i < 40 && same < 2; ++i) {

@@ -8,7 +8,8 @@ list(FILTER E2E_EDITION_SOURCES EXCLUDE REGEX "_win32\\.cpp$|/this_build_[a-z]+\
 file(GLOB E2E_SCENARIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scenarios_*.cpp)
 set(E2E_DRIVER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
     ${E2E_SCENARIO_SOURCES})
-add_executable(e2e_driver ${E2E_DRIVER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/probe.cpp ${E2E_EDITION_SOURCES})
+add_executable(e2e_driver ${E2E_DRIVER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
+                          ${CMAKE_CURRENT_LIST_DIR}/tray_stand_in.cpp ${E2E_EDITION_SOURCES})
 # The driver prints UTF-8; it converts the few control names it spells out.
 set_source_files_properties(${E2E_DRIVER_SOURCES} PROPERTIES COMPILE_OPTIONS -fexec-charset=UTF-8)
 target_include_directories(e2e_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})
