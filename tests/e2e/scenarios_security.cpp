@@ -66,23 +66,9 @@ std::wstring MarkerOf(const std::wstring& dll) {
   return dll + L".loaded";
 }
 
-// Every module of a process, full paths.
-std::vector<std::wstring> ModulePaths(DWORD process_id) {
-  std::vector<std::wstring> paths;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process_id);
-  if (snapshot == INVALID_HANDLE_VALUE) return paths;
-  MODULEENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
-    paths.push_back(entry.szExePath);
-  }
-  CloseHandle(snapshot);
-  return paths;
-}
-
 // Where the module `name` (any case) of a process comes from; empty if none.
 std::wstring ModuleFolder(DWORD process_id, const std::wstring& name) {
-  for (const std::wstring& path : ModulePaths(process_id)) {
+  for (const std::wstring& path : probe::ModulePaths(process_id)) {
     if (Lower(NameOf(path)) == Lower(name)) return FolderOf(path);
   }
   return std::wstring();
@@ -220,7 +206,7 @@ void ScenarioPlantedSystemDlls(Run& run) {
            Utf8(ModuleFolder(run.keypad.id, L"dwmapi.dll")));
 
   std::vector<std::wstring> from_folder;
-  for (const std::wstring& path : ModulePaths(run.keypad.id)) {
+  for (const std::wstring& path : probe::ModulePaths(run.keypad.id)) {
     const std::wstring name = Lower(NameOf(path));
     if (Lower(FolderOf(path)) == Lower(folder) && name != Lower(NameOf(run.exe)) && name != L"skinh_el.dll") {
       from_folder.push_back(path);
