@@ -195,6 +195,8 @@ bool DeleteTrayIcon(HWND window, UINT id);
 
 // Sends one request line to the runner script and returns its reply ("ok ..."
 // or "error ..."). The runner watches the current folder for the request file.
+// Without an X display (WithoutDisplay) the driver answers "click X Y" and
+// "drag X1 Y1 X2 Y2" itself, through Wine's input queue.
 std::string AskHost(const std::string& request, DWORD ms = 15000);
 
 }  // namespace probe
