@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -16,8 +17,9 @@ namespace {
 bool g_running = false;
 
 // The start of what Wine's shell32 sends with each call (COPYDATASTRUCT:
-// dwData is the NIM_ message, lpData this, cbData its whole size): the
-// icon's window and number, which fields the call sets, and the callback.
+// dwData is the NIM_ message, lpData this and the icon's bits, cbData their
+// size): the icon's window and number, which fields the call sets, the
+// callback, the tip and state, and the balloon's text.
 struct NotifyStart {
   LONG window;
   UINT id;
@@ -48,9 +50,9 @@ void SetBalloon(HWND window, UINT id, const std::wstring& text) {
   Shown& shown = BalloonsShown();
   EnterCriticalSection(&shown.lock);
   auto& list = shown.balloons;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].window == window && list[i].id == id) list.erase(list.begin() + static_cast<long>(i--));
-  }
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const Balloon& b) { return b.window == window && b.id == id; }),
+             list.end());
   if (!text.empty()) list.push_back({window, id, text, GetTickCount()});
   LeaveCriticalSection(&shown.lock);
 }
@@ -184,9 +186,10 @@ std::vector<Balloon> Balloons() {
   Shown& shown = BalloonsShown();
   EnterCriticalSection(&shown.lock);
   auto& list = shown.balloons;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (GetTickCount() - list[i].since >= kBalloonMs) list.erase(list.begin() + static_cast<long>(i--));
-  }
+  const DWORD tick = GetTickCount();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const Balloon& b) { return tick - b.since >= kBalloonMs; }),
+             list.end());
   std::vector<Balloon> now = list;
   LeaveCriticalSection(&shown.lock);
   return now;
