@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "helpers.h"
+#include "scenarios_skins.h"
 
 namespace e2e {
 namespace {
@@ -68,10 +69,7 @@ std::wstring MarkerOf(const std::wstring& dll) {
 
 // Where the module `name` (any case) of a process comes from; empty if none.
 std::wstring ModuleFolder(DWORD process_id, const std::wstring& name) {
-  for (const std::wstring& path : probe::ModulePaths(process_id)) {
-    if (Lower(NameOf(path)) == Lower(name)) return FolderOf(path);
-  }
-  return std::wstring();
+  return FolderOf(skins::LoadedFrom(process_id, name));
 }
 
 std::string Join(const std::vector<std::wstring>& texts) {
