@@ -60,6 +60,12 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
+std::wstring Lower(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+  return text;
+}
+
 std::string Hex(unsigned long value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "0x%lX", value);
@@ -155,10 +161,8 @@ int ThreadCount(DWORD process_id) {
 
 namespace {
 
-std::wstring Lower(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-  return text;
+std::wstring FileNameOf(const std::wstring& path) {
+  return path.substr(path.find_last_of(L"\\/") + 1);
 }
 
 std::vector<std::wstring> ModulePathsFromSnapshot(DWORD process_id) {
@@ -209,9 +213,16 @@ std::vector<std::wstring> ModulePaths(DWORD process_id) {
 std::vector<std::wstring> ModuleNames(DWORD process_id) {
   std::vector<std::wstring> names;
   for (const std::wstring& path : ModulePaths(process_id)) {
-    names.push_back(Lower(path.substr(path.find_last_of(L"\\/") + 1)));
+    names.push_back(Lower(FileNameOf(path)));
   }
   return names;
+}
+
+std::wstring ModulePath(DWORD process_id, const std::wstring& name) {
+  for (const std::wstring& path : ModulePaths(process_id)) {
+    if (Lower(FileNameOf(path)) == Lower(name)) return path;
+  }
+  return L"";
 }
 
 // ---- windows --------------------------------------------------------------

@@ -34,6 +34,7 @@ class Checks {
 std::wstring FromGbk(const std::string& gbk);
 std::string Utf8(const std::wstring& text);
 std::string Hex(unsigned long value);
+std::wstring Lower(std::wstring text);
 
 // ---- files ----------------------------------------------------------------
 
@@ -75,6 +76,9 @@ std::wstring LinuxPidOf(const std::string& exe_name, std::string* why);
 // in lower case; empty if they cannot be read.
 std::vector<std::wstring> ModulePaths(DWORD process_id);
 std::vector<std::wstring> ModuleNames(DWORD process_id);
+// Where the process has the module `name` (any case, e.g. L"skinh_el.dll")
+// loaded from; empty if it has none.
+std::wstring ModulePath(DWORD process_id, const std::wstring& name);
 
 // ---- windows --------------------------------------------------------------
 

@@ -13,24 +13,17 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "helpers.h"
-#include "scenarios_skins.h"
 
 namespace e2e {
 namespace {
 
-std::wstring Lower(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-  return text;
-}
+using probe::Lower;
 
 std::wstring FullPath(const std::wstring& relative) {
   wchar_t full[MAX_PATH * 4];
@@ -69,7 +62,7 @@ std::wstring MarkerOf(const std::wstring& dll) {
 
 // Where the module `name` (any case) of a process comes from; empty if none.
 std::wstring ModuleFolder(DWORD process_id, const std::wstring& name) {
-  return FolderOf(skins::LoadedFrom(process_id, name));
+  return FolderOf(probe::ModulePath(process_id, name));
 }
 
 std::string Join(const std::vector<std::wstring>& texts) {

@@ -69,14 +69,6 @@ std::wstring FullPath(const wchar_t* relative) {
   return std::wstring(full, n);
 }
 
-std::wstring LoadedFrom(DWORD process_id, const std::wstring& name) {
-  for (const std::wstring& path : probe::ModulePaths(process_id)) {
-    const std::wstring file = path.substr(path.find_last_of(L"\\/") + 1);
-    if (lstrcmpiW(file.c_str(), name.c_str()) == 0) return path;
-  }
-  return L"";
-}
-
 bool SamePath(const std::wstring& a, const std::wstring& b) {
   return !a.empty() && lstrcmpiW(a.c_str(), b.c_str()) == 0;
 }
@@ -254,8 +246,9 @@ void ScenarioSkinFirstStart(Run& run) {
   const std::string built = BuiltEngineBytes();
   c.Expect(!built.empty() && written.bytes == built, "with the engine's bytes as built",
            std::to_string(written.bytes.size()) + " bytes, built " + std::to_string(built.size()));
-  c.Expect(SamePath(LoadedFrom(run.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
-           "the keypad runs the engine from that file", Utf8(LoadedFrom(run.keypad.id, L"skinh_el.dll")));
+  c.Expect(SamePath(probe::ModulePath(run.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
+           "the keypad runs the engine from that file",
+           Utf8(probe::ModulePath(run.keypad.id, L"skinh_el.dll")));
   std::vector<std::wstring> want = {ExeName(run), L"SN.ini", L"SkinH_EL.dll"};
   std::sort(want.begin(), want.end());
   c.Expect(FilesIn(L"run") == want, "and nothing else is left in the folder (no temporary file)",
@@ -275,9 +268,9 @@ void ScenarioSkinFirstStart(Run& run) {
   if (!StartKeypad(run)) return;
   ExpectLabel(run, 28, "the second start");
   ExpectLook(run, 28, "the second start, through that engine");
-  c.Expect(SamePath(LoadedFrom(run.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
+  c.Expect(SamePath(probe::ModulePath(run.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
            "the keypad runs the engine from the file it found",
-           Utf8(LoadedFrom(run.keypad.id, L"skinh_el.dll")));
+           Utf8(probe::ModulePath(run.keypad.id, L"skinh_el.dll")));
   c.Expect(StateOf(kEngineFile) == planted, "the file is untouched: bytes, time and attributes",
            Describe(StateOf(kEngineFile)) + " instead of " + Describe(planted));
   ExpectClosesCleanly(run);

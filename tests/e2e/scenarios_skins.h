@@ -38,9 +38,6 @@ bool BackdateFile(const wchar_t* path);
 
 // The full path of a relative one, as the keypad's process would spell it.
 std::wstring FullPath(const wchar_t* relative);
-// Where the process has the module `name` (lower case, e.g. L"skinh_el.dll")
-// loaded from; empty if it has none.
-std::wstring LoadedFrom(DWORD process_id, const std::wstring& name);
 bool SamePath(const std::wstring& a, const std::wstring& b);
 
 // Screen pixels once the window's last paint has reached the screen.
