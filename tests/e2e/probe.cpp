@@ -219,8 +219,9 @@ std::vector<std::wstring> ModuleNames(DWORD process_id) {
 }
 
 std::wstring ModulePath(DWORD process_id, const std::wstring& name) {
+  const std::wstring wanted = Lower(name);
   for (const std::wstring& path : ModulePaths(process_id)) {
-    if (Lower(FileNameOf(path)) == Lower(name)) return path;
+    if (Lower(FileNameOf(path)) == wanted) return path;
   }
   return L"";
 }

@@ -232,8 +232,7 @@ void ScenarioStartRace(Run& run) {
   c.Expect(engine.bytes == BuiltEngineBytes() && (engine.attributes & FILE_ATTRIBUTE_HIDDEN),
            "SkinH_EL.dll is whole and hidden", Describe(engine));
   int from_file = 0;
-  for (Run& copy : copies)
-    from_file += SamePath(probe::ModulePath(copy.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile));
+  for (Run& copy : copies) from_file += RunsEngineFromFile(copy.keypad.id);
   c.Expect(from_file == 4, "every copy runs the engine from that file", std::to_string(from_file) + " of 4");
   ExpectSettings(run, "[card]\r\nling=1\r\n", "the sound switch's default, written once or four times alike");
 

@@ -63,6 +63,9 @@ bool BackdateFile(const wchar_t* path) {
   return ok;
 }
 
+namespace {
+
+// The full path of a relative one, as the keypad's process would spell it.
 std::wstring FullPath(const wchar_t* relative) {
   wchar_t full[MAX_PATH * 4];
   DWORD n = GetFullPathNameW(relative, MAX_PATH * 4, full, nullptr);
@@ -71,6 +74,14 @@ std::wstring FullPath(const wchar_t* relative) {
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
   return !a.empty() && lstrcmpiW(a.c_str(), b.c_str()) == 0;
+}
+
+}  // namespace
+
+bool RunsEngineFromFile(DWORD process_id, std::string* from) {
+  const std::wstring path = probe::ModulePath(process_id, L"skinh_el.dll");
+  if (from) *from = Utf8(path);
+  return SamePath(path, FullPath(kEngineFile));
 }
 
 namespace {
@@ -246,9 +257,9 @@ void ScenarioSkinFirstStart(Run& run) {
   const std::string built = BuiltEngineBytes();
   c.Expect(!built.empty() && written.bytes == built, "with the engine's bytes as built",
            std::to_string(written.bytes.size()) + " bytes, built " + std::to_string(built.size()));
-  c.Expect(SamePath(probe::ModulePath(run.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
-           "the keypad runs the engine from that file",
-           Utf8(probe::ModulePath(run.keypad.id, L"skinh_el.dll")));
+  std::string engine_from;
+  c.Expect(RunsEngineFromFile(run.keypad.id, &engine_from), "the keypad runs the engine from that file",
+           engine_from);
   std::vector<std::wstring> want = {ExeName(run), L"SN.ini", L"SkinH_EL.dll"};
   std::sort(want.begin(), want.end());
   c.Expect(FilesIn(L"run") == want, "and nothing else is left in the folder (no temporary file)",
@@ -268,9 +279,8 @@ void ScenarioSkinFirstStart(Run& run) {
   if (!StartKeypad(run)) return;
   ExpectLabel(run, 28, "the second start");
   ExpectLook(run, 28, "the second start, through that engine");
-  c.Expect(SamePath(probe::ModulePath(run.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
-           "the keypad runs the engine from the file it found",
-           Utf8(probe::ModulePath(run.keypad.id, L"skinh_el.dll")));
+  c.Expect(RunsEngineFromFile(run.keypad.id, &engine_from),
+           "the keypad runs the engine from the file it found", engine_from);
   c.Expect(StateOf(kEngineFile) == planted, "the file is untouched: bytes, time and attributes",
            Describe(StateOf(kEngineFile)) + " instead of " + Describe(planted));
   ExpectClosesCleanly(run);

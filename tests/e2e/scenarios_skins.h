@@ -36,9 +36,9 @@ std::string Describe(const FileState& state);
 // Gives the file a last-write time in the past, so that a rewrite shows.
 bool BackdateFile(const wchar_t* path);
 
-// The full path of a relative one, as the keypad's process would spell it.
-std::wstring FullPath(const wchar_t* relative);
-bool SamePath(const std::wstring& a, const std::wstring& b);
+// Whether the process runs the engine from kEngineFile; `from` gets the path
+// it runs it from (empty if it has none loaded).
+bool RunsEngineFromFile(DWORD process_id, std::string* from = nullptr);
 
 // Screen pixels once the window's last paint has reached the screen.
 COLORREF PixelAt(HWND window, POINT screen);

@@ -62,9 +62,9 @@ void ScenarioTwoBuilds(Run& run) {
   }
   c.Expect(StateOf(kEngineFile) == engine, "SkinH_EL.dll is not rewritten",
            Describe(StateOf(kEngineFile)) + " instead of " + Describe(engine));
-  c.Expect(SamePath(probe::ModulePath(second.keypad.id, L"skinh_el.dll"), FullPath(kEngineFile)),
-           "the second build runs the engine from that file",
-           Utf8(probe::ModulePath(second.keypad.id, L"skinh_el.dll")));
+  std::string engine_from;
+  c.Expect(RunsEngineFromFile(second.keypad.id, &engine_from),
+           "the second build runs the engine from that file", engine_from);
   ExpectClosesCleanly(second);
   ExpectSettings(run, settings, "the second build's start and exit leave it");
   Finish(second);
