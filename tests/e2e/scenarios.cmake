@@ -4,8 +4,10 @@
 # is the build this machine runs (scripts/arch): every scenario runs with it;
 # where that is win32, the x86-64 build's window and keys scenarios run too, so
 # both builds are exercised wherever they can be. The scenarios share one X
-# display, so they run one at a time (RESOURCE_LOCK); the fixture prepares the
-# display and the Wine prefixes once per ctest run.
+# display, so they run one at a time (RESOURCE_LOCK); the fixture e2e.display
+# starts that display once per ctest run, and each build's prefix is prepared
+# in a fixture of its own (e2e.prepare.<arch>), so that a prefix that cannot be
+# made fails its own build's scenarios only.
 if(NOT KEYPAD_BUILD_DIR OR NOT KEYPAD_E2E_ARCH)
   return()
 endif()
@@ -50,28 +52,45 @@ if(KEYPAD_E2E_ARCH STREQUAL "win32")
   list(APPEND E2E_ARCHES win64)
 endif()
 
-# Where the kernel runs no 32-bit code (KEYPAD_E2E_EMULATED), the fixture also
-# prepares the emulated 32-bit prefix, if the emulator is set up.
-set(E2E_PREPARE_ARCHES ${E2E_ARCHES})
+# The shared display, for the builds that run on it; the emulated one has none.
+add_test(NAME e2e.display COMMAND ${E2E_RUNNER} --display)
+set_tests_properties(e2e.display PROPERTIES FIXTURES_SETUP e2e.display ENVIRONMENT "${E2E_ENV}"
+                     TIMEOUT 60 RESOURCE_LOCK e2e_display)
+# One prefix per build: where the kernel runs no 32-bit code
+# (KEYPAD_E2E_EMULATED), the emulated 32-bit one too. It reports as skipped
+# where this machine cannot have the emulator, and fails where scripts/setup
+# found it ready (scripts/emulator).
+set(E2E_FIXTURES e2e.display)
+foreach(arch ${E2E_ARCHES})
+  add_test(NAME e2e.prepare.${arch} COMMAND ${E2E_RUNNER} --prepare ${arch})
+  set_tests_properties(e2e.prepare.${arch} PROPERTIES FIXTURES_SETUP e2e.${arch}
+                       FIXTURES_REQUIRED e2e.display ENVIRONMENT "${E2E_ENV}" TIMEOUT 200
+                       RESOURCE_LOCK e2e_display)
+  list(APPEND E2E_FIXTURES e2e.${arch})
+endforeach()
 if(KEYPAD_E2E_EMULATED)
-  list(APPEND E2E_PREPARE_ARCHES win32-emulated)
+  # Its first boot takes up to a few minutes on a busy machine.
+  add_test(NAME e2e.prepare.win32-emulated COMMAND ${E2E_RUNNER} --prepare win32-emulated)
+  set_tests_properties(e2e.prepare.win32-emulated PROPERTIES FIXTURES_SETUP e2e.win32-emulated
+                       SKIP_RETURN_CODE 77 ENVIRONMENT "${E2E_ENV}" TIMEOUT 900 RESOURCE_LOCK e2e_display)
+  list(APPEND E2E_FIXTURES e2e.win32-emulated)
 endif()
-add_test(NAME e2e.prepare COMMAND ${E2E_RUNNER} --prepare ${E2E_PREPARE_ARCHES})
+# Ends the display and whatever a killed scenario of any build left behind,
+# after the last scenario of every build.
 add_test(NAME e2e.cleanup COMMAND ${E2E_RUNNER} --cleanup)
-# The emulated prefix's first boot takes up to a few minutes on a busy machine.
-set(E2E_PREPARE_TIMEOUT 200)
-if(KEYPAD_E2E_EMULATED)
-  set(E2E_PREPARE_TIMEOUT 900)
-endif()
-set_tests_properties(e2e.prepare PROPERTIES FIXTURES_SETUP e2e ENVIRONMENT "${E2E_ENV}"
-                     TIMEOUT ${E2E_PREPARE_TIMEOUT} RESOURCE_LOCK e2e_display)
-set_tests_properties(e2e.cleanup PROPERTIES FIXTURES_CLEANUP e2e ENVIRONMENT "${E2E_ENV}"
+set_tests_properties(e2e.cleanup PROPERTIES FIXTURES_CLEANUP "${E2E_FIXTURES}" ENVIRONMENT "${E2E_ENV}"
                      RESOURCE_LOCK e2e_display)
 
-function(e2e_test name)
-  add_test(NAME ${name} COMMAND ${E2E_RUNNER} ${ARGN})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED e2e RESOURCE_LOCK e2e_display TIMEOUT 200
-                       ENVIRONMENT "${E2E_ENV}" LABELS e2e)
+# A scenario of the build named by its --arch, with that build's fixture (and
+# the display's, where it runs on one).
+function(e2e_test name arch_flag arch)
+  add_test(NAME ${name} COMMAND ${E2E_RUNNER} ${arch_flag} ${arch} ${ARGN})
+  set(fixtures e2e.${arch})
+  if(NOT arch STREQUAL "win32-emulated")
+    list(APPEND fixtures e2e.display)
+  endif()
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}" RESOURCE_LOCK e2e_display
+                       TIMEOUT 200 ENVIRONMENT "${E2E_ENV}" LABELS e2e)
 endfunction()
 
 foreach(arch ${E2E_ARCHES})
@@ -114,7 +133,8 @@ endforeach()
 # (run-crash-check; 20 kills here, 200 when run by hand).
 add_test(NAME e2e.${KEYPAD_E2E_ARCH}.settings-crash
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-crash-check --arch ${KEYPAD_E2E_ARCH} --rounds 20)
-set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES FIXTURES_REQUIRED e2e
+set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES
+                     FIXTURES_REQUIRED "e2e.display;e2e.${KEYPAD_E2E_ARCH}"
                      RESOURCE_LOCK e2e_display TIMEOUT 200 ENVIRONMENT "${E2E_ENV}" LABELS e2e)
 
 # The shipped 32-bit programs (build/win, the tree and flags scripts/package
@@ -126,8 +146,10 @@ set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES FIXTURES_R
 # tray_stand_in.h). Not emulated: screenshots and whatever depends on the
 # screen's size (the null driver's is fixed), sound (an audio driver's thread
 # start can fault under the emulator), and the desktop's shell (help link).
-# Where the emulator is not set up (no root, no binfmt_misc) each reports as
-# skipped, with the reason in its output.
+# Where this machine cannot have the emulator (no root, no binfmt_misc) each
+# reports as skipped, with the reason in its output; where scripts/setup found
+# the path ready, or it is required (KEYPAD_REQUIRE_EMULATED) and failed, each
+# fails instead (scripts/emulator).
 if(KEYPAD_E2E_EMULATED)
   set(E2E_EMULATED_SCENARIOS
       start-up window keys code-typing code-editor code-empty code-non-digit
