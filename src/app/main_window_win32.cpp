@@ -10,8 +10,8 @@
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
-#include "app/tray_win32.h"
 #include "editions/dpi_scaling.h"
+#include "media/app_icon_win32.h"
 #include "media/click_queue_win32.h"
 
 namespace keypad {
@@ -150,7 +150,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   hwnd_ = CreateWindowExW(0, kMainClass, L"", WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, place.x, place.y,
                           edition_.design_width, edition_.design_height, owner_, nullptr, instance, this);
   if (!hwnd_) return false;
-  tray_.emplace(hwnd_);
+  notification_area_.SetOwner(hwnd_);
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
@@ -252,6 +252,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case OnTopKeeper::kCheckNow:
+      on_top_.Check();
+      return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -262,9 +265,8 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (msg == startup_phase_ && startup_phase_ != 0) return StartupPhaseTime(wp);
       if (msg == taskbar_created_ && taskbar_created_ != 0) {
         // A restarted shell forgets our icon; without it a hidden keypad could
-        // never come back. Delete first: the message also comes on DPI changes.
-        tray_->Remove();
-        AddTrayIcon();
+        // never come back.
+        tray_.OnTaskbarCreated();
         return 0;
       }
   }
@@ -336,7 +338,9 @@ void MainWindow::OnCodeButtonRightReleased(int index) {
 }
 
 void MainWindow::OnTray(LPARAM mouse_message) {
-  if (mouse_message != WM_LBUTTONUP) return;
+  // Not before the start-up has shown the keypad and made it non-activating:
+  // a keypad shown earlier would take the focus from the terminal.
+  if (mouse_message != WM_LBUTTONUP || !started_) return;
   if (IsWindowVisible(hwnd_)) {
     SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_HIDE);
@@ -353,17 +357,17 @@ void MainWindow::ShowTopmost() {
 
 void MainWindow::OnDestroy() {
   on_top_.Stop();
-  tray_->Remove();
+  tray_.Remove();
   SetExtendedStyle(hwnd_, 0);
   ExitProcess(0);
 }
 
 void MainWindow::AddTrayIcon() {
-  tray_->Add();
+  tray_.Add();
 }
 
 void MainWindow::ShowTrayNotice(const std::string& title, const std::string& text) {
-  tray_->ShowNotice(title, text);
+  tray_.ShowNotice(title, text);
 }
 
 void MainWindow::ShowForTheFirstTime() {

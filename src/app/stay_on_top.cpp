@@ -55,39 +55,67 @@ bool IsPassingClass(const std::string& class_name) {
   return false;
 }
 
+// An alert or a dialog of its own: a message box, an order confirmation, a
+// connection warning, a program's modal dialog even where nothing owns it.
+// Such a window has a title bar and no minimize box, and is a dialog by its
+// class, its frame or its pop-up style. A program whose main window is
+// itself a dialog gives it a minimize box or a taskbar button of its own
+// asking (WS_EX_APPWINDOW); a message box has neither.
+bool IsAlertOrDialog(const WindowAbove& window) {
+  using namespace window_style;
+  if ((window.style & kCaption) != kCaption || (window.style & kMinimizeBox) ||
+      (window.ex_style & window_ex_style::kAppWindow)) {
+    return false;
+  }
+  return SameClassName(window.class_name, "#32770") || (window.ex_style & window_ex_style::kDialogFrame) ||
+         (window.style & kPopup);
+}
+
 }  // namespace
 
 bool ShouldRiseAbove(const WindowAbove& window) {
+  using namespace window_ex_style;
   if (IsPassingClass(window.class_name)) return false;
-  if (window.tool_window || window.owned_by_visible || window.no_activate || window.click_through)
+  const bool click_through = (window.ex_style & (kLayered | kTransparent)) == (kLayered | kTransparent);
+  if ((window.ex_style & (kToolWindow | kNoActivate)) || click_through || window.owner_on_screen)
     return false;
+  if (IsAlertOrDialog(window)) return false;
   // A main window has a title bar, or (full screen, borderless) is the one
   // the user works in; a bare pop-up that is neither is some program's
   // passing window: a candidate list, a balloon, a splash.
-  return window.has_caption || window.foreground;
+  const bool has_caption = (window.style & window_style::kCaption) == window_style::kCaption;
+  return has_caption || window.foreground;
 }
 
-bool TopmostGuard::Allow(std::uint32_t now) {
+void TopmostGuard::ForgetRaisesBefore(std::uint32_t now) {
+  // Differences of the tick count are taken modulo 2^32, across its wrap.
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    if (now - raises_[i] < kBurstMs) raises_[kept++] = raises_[i];
+  }
+  count_ = kept;
+}
+
+bool TopmostGuard::MayRaise(std::uint32_t now) {
   if (standing_down_) {
-    // Differences of the tick count are taken modulo 2^32, across its wrap.
     const bool still_fighting = now - last_request_ < kStandDownMs;
     last_request_ = now;
     if (still_fighting) return false;
     standing_down_ = false;
     count_ = 0;
   }
-  int kept = 0;
-  for (int i = 0; i < count_; ++i) {
-    if (now - raises_[i] < kBurstMs) raises_[kept++] = raises_[i];
-  }
-  count_ = kept;
+  ForgetRaisesBefore(now);
   if (count_ == kBurst) {
     standing_down_ = true;
     last_request_ = now;
     return false;
   }
-  raises_[count_++] = now;
   return true;
+}
+
+void TopmostGuard::Raised(std::uint32_t now) {
+  ForgetRaisesBefore(now);
+  if (count_ < kBurst) raises_[count_++] = now;
 }
 
 }  // namespace keypad

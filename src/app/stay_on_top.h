@@ -8,16 +8,34 @@
 
 namespace keypad {
 
+// The bits of a window's style words that tell what kind of window it is, as
+// the system defines them (the glue checks them against <windows.h>).
+namespace window_style {
+constexpr std::uint32_t kPopup = 0x80000000u;        // WS_POPUP
+constexpr std::uint32_t kCaption = 0x00C00000u;      // WS_CAPTION (border and title bar)
+constexpr std::uint32_t kMinimizeBox = 0x00020000u;  // WS_MINIMIZEBOX
+}  // namespace window_style
+namespace window_ex_style {
+constexpr std::uint32_t kDialogFrame = 0x00000001u;  // WS_EX_DLGMODALFRAME
+constexpr std::uint32_t kTopmost = 0x00000008u;      // WS_EX_TOPMOST
+constexpr std::uint32_t kTransparent = 0x00000020u;  // WS_EX_TRANSPARENT
+constexpr std::uint32_t kToolWindow = 0x00000080u;   // WS_EX_TOOLWINDOW
+constexpr std::uint32_t kAppWindow = 0x00040000u;    // WS_EX_APPWINDOW
+constexpr std::uint32_t kLayered = 0x00080000u;      // WS_EX_LAYERED
+constexpr std::uint32_t kNoActivate = 0x08000000u;   // WS_EX_NOACTIVATE
+}  // namespace window_ex_style
+
 // What the keypad can tell of another program's window that lies above it in
-// the z-order and overlaps it.
+// the z-order and overlaps it: what the system says of it, undigested.
 struct WindowAbove {
-  std::string class_name;         // as the system registered it (ASCII for every class that matters)
-  bool has_caption = false;       // a title bar (WS_CAPTION)
-  bool tool_window = false;       // WS_EX_TOOLWINDOW: palettes, pop-up lists, tooltips
-  bool owned_by_visible = false;  // owned by a window that is shown: a program's own pop-up
-  bool no_activate = false;       // WS_EX_NOACTIVATE: never takes the focus, as the keypad
-  bool click_through = false;     // layered and WS_EX_TRANSPARENT: clicks fall through it
-  bool foreground = false;        // the window the user is working in
+  std::string class_name;      // as the system registered it (ASCII for every class that matters)
+  std::uint32_t style = 0;     // GWL_STYLE
+  std::uint32_t ex_style = 0;  // GWL_EXSTYLE
+  // Owned by a window that is on the screen: shown and of some size. An owner
+  // that is shown but empty (the 0 x 0 application window of older Delphi
+  // programs, which owns their main form) makes nothing a pop-up.
+  bool owner_on_screen = false;
+  bool foreground = false;  // the window the user is working in
 };
 
 // Whether the keypad is to rise above `window`. Only a program's own main
@@ -25,9 +43,9 @@ struct WindowAbove {
 // pushes itself to the top of the topmost band when activated. Everything
 // else that sits above the keypad is there for a moment and by right --
 // menus, drop-down lists, tooltips, the input method's candidate and
-// composition windows, a program's owned pop-ups and dialogs, notifications,
-// the taskbar and the shell's own surfaces -- and rising over it would hide
-// the very thing the user is looking at.
+// composition windows, a program's owned pop-ups, alerts and dialogs,
+// notifications, the taskbar and the shell's own surfaces -- and rising over
+// it would hide the very thing the user is looking at.
 bool ShouldRiseAbove(const WindowAbove& window);
 
 // Rations the keypad's returns to the top. Another program with the same
@@ -45,10 +63,16 @@ class TopmostGuard {
   static constexpr std::uint32_t kStandDownMs = 10000;
 
   // Another window covers the keypad at tick `now` (milliseconds, 32 bits,
-  // wrapping): true if the keypad is to raise itself now (counted as a raise).
-  bool Allow(std::uint32_t now);
+  // wrapping): true if the keypad may raise itself now.
+  bool MayRaise(std::uint32_t now);
+  // The keypad did rise at `now`. Only raises that took place count towards
+  // a burst: one that failed (the window it was to go above closed in the
+  // meantime) fought nobody.
+  void Raised(std::uint32_t now);
 
  private:
+  void ForgetRaisesBefore(std::uint32_t now);
+
   std::uint32_t raises_[kBurst] = {};  // ticks of the raises still inside the burst window
   int count_ = 0;
   bool standing_down_ = false;

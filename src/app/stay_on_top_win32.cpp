@@ -5,6 +5,18 @@
 
 namespace keypad {
 
+static_assert(window_style::kPopup == WS_POPUP && window_style::kCaption == WS_CAPTION &&
+                  window_style::kMinimizeBox == WS_MINIMIZEBOX,
+              "the portable rule reads the system's style bits");
+static_assert(window_ex_style::kDialogFrame == WS_EX_DLGMODALFRAME &&
+                  window_ex_style::kTopmost == WS_EX_TOPMOST &&
+                  window_ex_style::kTransparent == WS_EX_TRANSPARENT &&
+                  window_ex_style::kToolWindow == WS_EX_TOOLWINDOW &&
+                  window_ex_style::kAppWindow == WS_EX_APPWINDOW &&
+                  window_ex_style::kLayered == WS_EX_LAYERED &&
+                  window_ex_style::kNoActivate == WS_EX_NOACTIVATE,
+              "the portable rule reads the system's extended style bits");
+
 namespace {
 
 // How often the keypad looks whether a window covers it. The foreground hook
@@ -12,8 +24,6 @@ namespace {
 // Wine 8 does not), but a terminal may also make itself topmost some time
 // after its activation, or without one.
 constexpr UINT kCheckMs = 250;
-
-OnTopKeeper* g_keeper = nullptr;  // the one keeper, for the event hook
 
 bool IsOwnProcess(HWND window) {
   DWORD process = 0;
@@ -27,29 +37,51 @@ bool IsKeypad(HWND window) {
   return lstrcmpW(cls, kMainClass) == 0;
 }
 
+// Whether `window` is owned by a window that is really on the screen: shown,
+// and of some size. Older Delphi programs own every form, the main one too,
+// by a shown application window of 0 x 0 pixels; that one makes nothing a
+// pop-up, but the main form it owns makes the forms that form owns pop-ups.
+bool OwnerOnScreen(HWND window) {
+  for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+    RECT r;
+    if (IsWindowVisible(owner) && GetWindowRect(owner, &r) && r.right > r.left && r.bottom > r.top)
+      return true;
+  }
+  return false;
+}
+
 WindowAbove Describe(HWND window) {
   WindowAbove above;
   wchar_t cls[256] = L"";
   GetClassNameW(window, cls, 256);
   above.class_name = Narrow(cls);
-  const LONG style = GetWindowLongW(window, GWL_STYLE);
-  const LONG ex_style = GetWindowLongW(window, GWL_EXSTYLE);
-  above.has_caption = (style & WS_CAPTION) == WS_CAPTION;
-  above.tool_window = (ex_style & WS_EX_TOOLWINDOW) != 0;
-  above.no_activate = (ex_style & WS_EX_NOACTIVATE) != 0;
-  above.click_through =
-      (ex_style & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT);
-  const HWND owner = GetWindow(window, GW_OWNER);
-  above.owned_by_visible = owner && IsWindowVisible(owner);
+  above.style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
+  above.ex_style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_EXSTYLE));
+  above.owner_on_screen = OwnerOnScreen(window);
   above.foreground = GetForegroundWindow() == window;
   return above;
+}
+
+// The foreground moved to a window of another program: the keypad of this
+// thread takes a look at once. An out-of-context hook runs on the thread
+// that set it, between its messages, and carries no data of ours: the
+// keypad's window is found among this thread's own.
+BOOL CALLBACK SendCheckToKeypad(HWND window, LPARAM) {
+  if (!IsKeypad(window)) return TRUE;
+  SendMessageW(window, OnTopKeeper::kCheckNow, 0, 0);
+  return FALSE;
+}
+
+void CALLBACK OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  // Our own boxes and editor sit above the keypad by right.
+  if (window && !IsOwnProcess(window)) EnumThreadWindows(GetCurrentThreadId(), SendCheckToKeypad, 0);
 }
 
 }  // namespace
 
 void OnTopKeeper::Start(HWND keypad) {
+  Stop();
   keypad_ = keypad;
-  g_keeper = this;
   SetTimer(keypad_, kTimerId, kCheckMs, nullptr);
   // Out of context: the calls come to this thread's queue, so the hook loads
   // into no other process and runs between our own messages.
@@ -62,12 +94,7 @@ void OnTopKeeper::Stop() {
   if (foreground_hook_) UnhookWinEvent(foreground_hook_);
   foreground_hook_ = nullptr;
   if (keypad_) KillTimer(keypad_, kTimerId);
-  g_keeper = nullptr;
-}
-
-void CALLBACK OnTopKeeper::OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
-  // Our own boxes and editor sit above the keypad by right.
-  if (g_keeper && window && !IsOwnProcess(window)) g_keeper->Check();
+  keypad_ = nullptr;
 }
 
 // Of the windows above the keypad that overlap it and are to be risen over,
@@ -90,14 +117,18 @@ HWND OnTopKeeper::HighestBuryingWindow() const {
 
 // Just above the highest main window that buries the keypad, never activated:
 // the focus stays in the window the user clicked into, where the keys are to
-// go, and a menu or list that window opened stays above the keypad.
+// go, and a menu or list that window opened stays above the keypad. Where the
+// window that was above it has gone in the meantime, to the top of the band.
 void OnTopKeeper::Check() {
   if (!keypad_ || !IsWindowVisible(keypad_)) return;
   const HWND burying = HighestBuryingWindow();
-  if (!burying || !guard_.Allow(GetTickCount())) return;
+  const DWORD now = GetTickCount();
+  if (!burying || !guard_.MayRaise(now)) return;
+  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   const HWND above_it = GetWindow(burying, GW_HWNDPREV);
-  SetWindowPos(keypad_, above_it ? above_it : HWND_TOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const bool raised = (above_it && SetWindowPos(keypad_, above_it, 0, 0, 0, 0, flags)) ||
+                      SetWindowPos(keypad_, HWND_TOPMOST, 0, 0, 0, 0, flags);
+  if (raised) guard_.Raised(now);
 }
 
 }  // namespace keypad

@@ -1,6 +1,6 @@
 // Keeps the keypad reachable: back at the top of the topmost band whenever a
 // program's main window comes to lie over it, never activated, and never over
-// the menus, lists, tooltips and pop-ups that pass above it.
+// the menus, lists, tooltips, alerts and pop-ups that pass above it.
 #pragma once
 
 #include <windows.h>
@@ -11,18 +11,24 @@ namespace keypad {
 
 class OnTopKeeper {
  public:
-  // The timer message the keypad's window hands to Check().
+  // The timer message the keypad's window hands to Check(), and the message
+  // the foreground hook sends it for a look at once.
   static constexpr UINT_PTR kTimerId = 1;
+  static constexpr UINT kCheckNow = WM_APP + 3;
 
-  // Starts looking, once the keypad is shown and no longer activatable.
+  OnTopKeeper() = default;
+  ~OnTopKeeper() { Stop(); }
+  OnTopKeeper(const OnTopKeeper&) = delete;
+  OnTopKeeper& operator=(const OnTopKeeper&) = delete;
+
+  // Starts looking, once the keypad is shown and no longer activatable (again
+  // after a Stop; a second Start replaces the first).
   void Start(HWND keypad);
   void Stop();
   // Rises above a main window that lies over the keypad, if there is one.
   void Check();
 
  private:
-  static void CALLBACK OnForegroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
-                                           LONG child, DWORD thread, DWORD time);
   HWND HighestBuryingWindow() const;
 
   HWND keypad_ = nullptr;

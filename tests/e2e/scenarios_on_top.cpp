@@ -121,15 +121,25 @@ bool AboveKeypad(const Run& run, HWND window) {
   return false;
 }
 
-// The visible top-level window of class `cls` that the target opened.
-HWND PassingWindowOf(const Run& run, const wchar_t* cls) {
+// Whether the keypad lies above `window` in the system's z-order.
+bool KeypadAbove(const Run& run, HWND window) {
+  for (HWND below = GetWindow(run.main, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+    if (below == window) return true;
+  }
+  return false;
+}
+
+// The visible top-level window of class `cls` (and caption `title`, if
+// given) that the target opened.
+HWND PassingWindowOf(const Run& run, const wchar_t* cls, const wchar_t* title = nullptr) {
   HWND found = nullptr;
   probe::WaitUntil(
       [&] {
         for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
           DWORD process = 0;
           GetWindowThreadProcessId(w, &process);
-          if (process == run.target.id && IsWindowVisible(w) && probe::ClassOf(w) == cls) {
+          if (process == run.target.id && IsWindowVisible(w) && probe::ClassOf(w) == cls &&
+              (!title || probe::TextOf(w) == title)) {
             found = w;
             return true;
           }
@@ -207,12 +217,95 @@ void ScenarioPassingWindows(Run& run) {
   ExpectClosesCleanly(run);
 }
 
+std::string Hex(LONG value) {
+  char text[16];
+  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(value));
+  return text;
+}
+
+// What else a terminal opens over the keypad, and which of it the keypad may
+// cover: an alert must stay readable for as long as it is open, and so must
+// a bare pop-up; a main window, however it is made, must not bury the keypad.
+void ScenarioCoveringWindows(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND one = run.Control("按钮12");  // the key 1
+  const RECT pad = probe::WindowRect(run.main);
+  const POINT middle{(pad.left + pad.right) / 2 - 60, (pad.top + pad.bottom) / 2 - 40};
+  const struct {
+    e2e_target::PassingWindow which;
+    const wchar_t* cls;
+    const wchar_t* title;
+    bool keypad_rises;
+    const char* what;
+  } windows[] = {
+      {e2e_target::kAlert, L"#32770", L"交易确认", false,
+       "a topmost, system-modal message box without an owner (an order confirmation)"},
+      {e2e_target::kFormOfEmptyOwner, L"KeypadE2EPlain", L"E2E main form", true,
+       "a topmost main window owned by a shown application window of 0 x 0 pixels"},
+      {e2e_target::kBarePopup, L"KeypadE2EPlain", L"", false,
+       "a bare, unowned, topmost pop-up, not in the foreground"},
+      {e2e_target::kFullScreen, L"KeypadE2EPlain", L"E2E full screen", true,
+       "a borderless, topmost full-screen window in the foreground"},
+  };
+  for (const auto& w : windows) {
+    c.Note(w.what);
+    if (!FocusTarget(run)) return;
+    probe::ZOrderWatch keypad_moves(run.main);
+    if (!c.Expect(keypad_moves.watching(), "the keypad's moves in the z-order are counted")) return;
+    PostMessageW(run.target_window, e2e_target::kOpenPassingWindow, w.which, MAKELPARAM(middle.x, middle.y));
+    HWND window = PassingWindowOf(run, w.cls, w.title);
+    if (!c.Expect(window != nullptr, std::string("the target opens ") + w.what)) continue;
+    const RECT r = probe::WindowRect(window);
+    RECT common;
+    c.Expect(IntersectRect(&common, &r, &pad) != FALSE, "over the keypad", RectText(r));
+    c.Note("its style " + Hex(GetWindowLongW(window, GWL_STYLE)) + ", extended style " +
+           Hex(GetWindowLongW(window, GWL_EXSTYLE)) +
+           ", foreground: " + (GetForegroundWindow() == window ? "yes" : "no"));
+    if (w.keypad_rises) {
+      c.Expect(probe::WaitUntil([&] { return KeypadAbove(run, window); }, 1500),
+               "the keypad is back above it within 1.5 s", ZOrder(run));
+    } else {
+      // The keypad looks four times a second; watch it through six of its
+      // looks for a raise of its own.
+      probe::WaitUntil([&] { return keypad_moves.Moves() != 0 || !IsWindowVisible(window); }, 1500);
+      const LONG moves = keypad_moves.Moves();
+      c.Expect(moves == 0, "the keypad made no move in the z-order while it was open", std::to_string(moves));
+      c.Expect(IsWindowVisible(window), "it is still open 1.5 s later");
+      // As with the menus above, Wine 8 at times puts the message box below
+      // the topmost windows a moment after showing it, with no call of
+      // SetWindowPos in any process (seen in a trace of every window call:
+      // about one run in three, the keypad making no move).
+      if (!AboveKeypad(run, window) && moves == 0) {
+        c.Note("Wine itself moved it below the keypad: " + ZOrder(run));
+      } else {
+        c.Expect(AboveKeypad(run, window), "and still above the keypad", ZOrder(run));
+      }
+    }
+    PostMessageW(run.target_window, e2e_target::kClosePassingWindow, 0, 0);
+    c.Expect(probe::WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000),
+             "it closes");
+  }
+  // The keys still type into the terminal afterwards.
+  if (!FocusTarget(run)) return;
+  SendMessageW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  const std::string reply = probe::AskHost("click " + Point(one));
+  c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks the key 1", reply);
+  c.Expect(probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == L"1"; }, 3000),
+           "then the key 1 types into the target", Utf8(probe::TextOf(run.target_edit)));
+  c.Expect(GetForegroundWindow() == run.target_window, "which keeps the focus");
+  ExpectClosesCleanly(run);
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"reachable", ScenarioReachable,
      "a window clicked into, even one that makes itself topmost, does not cover the keypad",
      Runs::kEachEdition, "--window-manager"},
     {"passing-windows", ScenarioPassingWindows,
      "another program's menu, pop-up list and tooltip over the keypad stay above it while open",
+     Runs::kEachEdition, "--window-manager"},
+    {"covering-windows", ScenarioCoveringWindows,
+     "another program's alert and bare pop-up stay above the keypad; its main windows of every make do not",
      Runs::kEachEdition, "--window-manager"},
 });
 

@@ -13,8 +13,11 @@
 //
 // Posted kOpenPassingWindow, it opens what every terminal opens above other
 // windows for a moment: a context menu (TrackPopupMenu), a drop-down or
-// candidate list (an unowned topmost pop-up tool window) or a tooltip, at a
-// given point of the screen; kClosePassingWindow closes it.
+// candidate list (an unowned topmost pop-up tool window), a tooltip, an alert
+// (a topmost, system-modal message box), a bare pop-up, or a window of the
+// kinds a terminal's main window may be (a form owned by an empty application
+// window, a borderless full-screen window), at a given point of the screen;
+// kClosePassingWindow closes it.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -29,7 +32,8 @@ namespace {
 
 using e2e_target::kEditId;
 HWND g_edit = nullptr;
-HWND g_passing = nullptr;  // the open list or tooltip
+HWND g_passing = nullptr;      // the open list, tooltip, pop-up or form
+HWND g_empty_owner = nullptr;  // the 0 x 0 application window that owns the form
 bool g_topmost = false;
 bool g_keep_on_top = false;
 int g_raises = 0;
@@ -92,6 +96,52 @@ HWND OpenTooltip(HWND window, POINT at) {
   return tip;
 }
 
+// A window class of the target's own for the windows below.
+const wchar_t* PlainClass() {
+  static const wchar_t kPlain[] = L"KeypadE2EPlain";
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kPlain;
+    registered = RegisterClassW(&wc) != 0;
+  }
+  return kPlain;
+}
+
+// As an older Delphi program: a shown application window of no size owns
+// the main form, which makes itself topmost and is worked in.
+HWND OpenFormOfEmptyOwner(POINT at) {
+  g_empty_owner = CreateWindowExW(0, PlainClass(), L"E2E application",
+                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS, 0, 0,
+                                  0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(g_empty_owner, SW_SHOWNOACTIVATE);
+  HWND form = CreateWindowExW(WS_EX_TOPMOST, PlainClass(), L"E2E main form", WS_OVERLAPPEDWINDOW, at.x, at.y,
+                              220, 160, g_empty_owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(form, SW_SHOW);
+  SetForegroundWindow(form);
+  return form;
+}
+
+HWND OpenBarePopup(POINT at) {
+  HWND popup = CreateWindowExW(WS_EX_TOPMOST, PlainClass(), L"", WS_POPUP | WS_BORDER, at.x, at.y, 200, 120,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  return popup;
+}
+
+HWND OpenFullScreen() {
+  HWND full = CreateWindowExW(WS_EX_TOPMOST, PlainClass(), L"E2E full screen", WS_POPUP, 0, 0,
+                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  ShowWindow(full, SW_SHOW);
+  SetForegroundWindow(full);
+  return full;
+}
+
 void OpenPassingWindow(HWND window, WPARAM which, LPARAM where) {
   const POINT at{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
   switch (which) {
@@ -104,13 +154,38 @@ void OpenPassingWindow(HWND window, WPARAM which, LPARAM where) {
     case e2e_target::kTooltip:
       g_passing = OpenTooltip(window, at);
       break;
+    case e2e_target::kAlert:
+      // Returns when the box is dismissed (ClosePassingWindow, from its loop).
+      MessageBoxW(nullptr, L"委托已提交：买入 600000 浦发银行 1000 股", L"交易确认",
+                  MB_OK | MB_ICONINFORMATION | MB_TOPMOST | MB_SYSTEMMODAL);
+      break;
+    case e2e_target::kFormOfEmptyOwner:
+      g_passing = OpenFormOfEmptyOwner(at);
+      break;
+    case e2e_target::kBarePopup:
+      g_passing = OpenBarePopup(at);
+      break;
+    case e2e_target::kFullScreen:
+      g_passing = OpenFullScreen();
+      break;
   }
+}
+
+// Dismisses an open message box of this thread with its OK button.
+BOOL CALLBACK DismissMessageBox(HWND window, LPARAM) {
+  wchar_t cls[16] = L"";
+  GetClassNameW(window, cls, 16);
+  if (std::wcscmp(cls, L"#32770") == 0) EndDialog(window, IDOK);
+  return TRUE;
 }
 
 void ClosePassingWindow() {
   EndMenu();  // nothing when no menu is open
+  EnumThreadWindows(GetCurrentThreadId(), DismissMessageBox, 0);
   if (g_passing) DestroyWindow(g_passing);
   g_passing = nullptr;
+  if (g_empty_owner) DestroyWindow(g_empty_owner);
+  g_empty_owner = nullptr;
 }
 
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

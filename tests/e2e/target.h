@@ -6,11 +6,27 @@ namespace e2e_target {
 constexpr wchar_t kClass[] = L"KeypadE2ETarget";
 constexpr int kEditId = 100;
 
-// Posted to the target's window: opens one of the passing windows a terminal
-// opens (wParam: which, lParam: the screen point, x in the low word), and
-// closes it again. The menu's loop runs inside the open message.
+// Posted to the target's window: opens one of the windows a terminal opens
+// above the others (wParam: which, lParam: the screen point, x in the low
+// word), and closes it again. The loops of the menu and of the alert run
+// inside the open message.
 constexpr unsigned int kOpenPassingWindow = 0x8000 + 10;  // WM_APP + 10
 constexpr unsigned int kClosePassingWindow = 0x8000 + 11;
-enum PassingWindow : unsigned { kMenu = 1, kDropDownList = 2, kTooltip = 3 };
+enum PassingWindow : unsigned {
+  kMenu = 1,
+  kDropDownList = 2,
+  kTooltip = 3,
+  // An alert: MessageBox without an owner, MB_TOPMOST | MB_SYSTEMMODAL (at
+  // the middle of the screen, whatever the point).
+  kAlert = 4,
+  // A topmost main window with a title bar, owned by a shown application
+  // window of 0 x 0 pixels, as older Delphi programs make their main form.
+  kFormOfEmptyOwner = 5,
+  // A bare pop-up: unowned, topmost, no title bar, not a tool window, shown
+  // without activation.
+  kBarePopup = 6,
+  // A borderless, topmost window over the whole screen, in the foreground.
+  kFullScreen = 7,
+};
 
 }  // namespace e2e_target

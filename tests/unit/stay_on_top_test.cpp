@@ -13,11 +13,13 @@ struct Request {
   bool raise;
 };
 
+// Each request asks the guard, and a raise it allows takes place.
 void ExpectDecisions(const char* what, const std::vector<Request>& requests) {
   TopmostGuard guard;
   for (size_t i = 0; i < requests.size(); ++i) {
-    EXPECT_EQ(guard.Allow(requests[i].at), requests[i].raise)
-        << what << ": request " << i << " at tick " << requests[i].at;
+    const bool raise = guard.MayRaise(requests[i].at);
+    EXPECT_EQ(raise, requests[i].raise) << what << ": request " << i << " at tick " << requests[i].at;
+    if (raise) guard.Raised(requests[i].at);
   }
 }
 
@@ -74,6 +76,23 @@ TEST(TopmostGuard, StandsDownInAFightUntilItIsQuiet) {
   for (const auto& c : cases) ExpectDecisions(c.what, c.requests);
 }
 
+// A raise that failed (the window the keypad was to go above closed in the
+// meantime) fought nobody: it must not bring the keypad nearer to standing
+// down for ten seconds.
+TEST(TopmostGuard, CountsOnlyTheRaisesThatTookPlace) {
+  TopmostGuard guard;
+  for (std::uint32_t t = 0; t < 10 * TopmostGuard::kBurst; t += 10) {
+    EXPECT_TRUE(guard.MayRaise(t)) << "failed raise at tick " << t;
+  }
+  // Then real raises: the burst is counted from here on.
+  const std::uint32_t from = 1000;
+  for (int i = 0; i < TopmostGuard::kBurst; ++i) {
+    ASSERT_TRUE(guard.MayRaise(from + i)) << "raise " << i;
+    guard.Raised(from + i);
+  }
+  EXPECT_FALSE(guard.MayRaise(from + TopmostGuard::kBurst)) << "the burst of real raises";
+}
+
 TEST(TopmostGuard, CountsAcrossTheWrapOfTheTickCount) {
   const std::uint32_t end = 0xFFFFFFFFu;
   ExpectDecisions("a burst across the wrap",
@@ -87,10 +106,23 @@ TEST(TopmostGuard, CountsAcrossTheWrapOfTheTickCount) {
 
 // The windows that sit above the keypad on a trader's desktop, with the styles
 // Windows gives them, and whether the keypad is to rise over each.
+constexpr std::uint32_t kVisible = 0x10000000, kClipSiblings = 0x04000000, kSysMenu = 0x00080000;
+constexpr std::uint32_t kThickFrame = 0x00040000, kMaximizeBox = 0x00010000, kBorder = 0x00800000;
+constexpr std::uint32_t kOverlappedWindow =
+    window_style::kCaption | kSysMenu | kThickFrame | window_style::kMinimizeBox | kMaximizeBox;
+constexpr std::uint32_t kWindowEdge = 0x00000100, kControlParent = 0x00010000;
+// A message box as the system makes it (MB_TOPMOST | MB_SYSTEMMODAL, no
+// owner): WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU
+// and the dialog template's DS_ bits; WS_EX_DLGMODALFRAME | WS_EX_TOPMOST |
+// WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT.
+constexpr std::uint32_t kMessageBoxStyle = 0x94C801C4;
+constexpr std::uint32_t kMessageBoxExStyle = 0x00010109;
+
 TEST(ShouldRiseAbove, OnlyOverAProgramsOwnMainWindow) {
   WindowAbove main_window;  // a terminal's main window, made topmost on activation
   main_window.class_name = "TdxW_MainFrame_Class";
-  main_window.has_caption = true;
+  main_window.style = kVisible | kClipSiblings | kOverlappedWindow;
+  main_window.ex_style = window_ex_style::kTopmost | kWindowEdge;
   main_window.foreground = true;
   auto with = [&](auto change) {
     WindowAbove w = main_window;
@@ -100,10 +132,22 @@ TEST(ShouldRiseAbove, OnlyOverAProgramsOwnMainWindow) {
   auto bare_popup = [&](const char* cls) {  // captionless, unowned, not a tool window
     return with([&](WindowAbove& w) {
       w.class_name = cls;
-      w.has_caption = false;
+      w.style = window_style::kPopup | kVisible;
       w.foreground = false;
     });
   };
+  const WindowAbove message_box = with([](WindowAbove& w) {
+    w.class_name = "#32770";
+    w.style = kMessageBoxStyle;
+    w.ex_style = kMessageBoxExStyle;
+  });
+  // A dialog-based program's main window: a dialog, but one with a minimize
+  // box, as such programs have.
+  const WindowAbove dialog_main_window = with([](WindowAbove& w) {
+    w.class_name = "#32770";
+    w.style = kMessageBoxStyle | window_style::kMinimizeBox;
+    w.ex_style = kMessageBoxExStyle;
+  });
   const struct {
     const char* what;
     WindowAbove window;
@@ -113,8 +157,42 @@ TEST(ShouldRiseAbove, OnlyOverAProgramsOwnMainWindow) {
       {"a main window in the background that made itself topmost",
        with([](WindowAbove& w) { w.foreground = false; }), true},
       {"a borderless full-screen main window the user works in",
-       with([](WindowAbove& w) { w.has_caption = false; }), true},
-      {"an unowned dialog with a title bar", with([](WindowAbove& w) { w.class_name = "#32770"; }), true},
+       with([](WindowAbove& w) { w.style = window_style::kPopup | kVisible; }), true},
+      {"a main window without a minimize box (not a pop-up, no dialog frame)",
+       with([](WindowAbove& w) { w.style &= ~window_style::kMinimizeBox; }), true},
+      {"a dialog-based main window (minimize box)", dialog_main_window, true},
+      {"a dialog-based main window in the background", with([&](WindowAbove& w) {
+         w = dialog_main_window;
+         w.foreground = false;
+       }),
+       true},
+      {"a dialog-based main window with a taskbar button asked for (WS_EX_APPWINDOW)",
+       with([&](WindowAbove& w) {
+         w = message_box;
+         w.ex_style |= window_ex_style::kAppWindow;
+       }),
+       true},
+      // Alerts and dialogs that nothing on the screen owns: above the keypad
+      // for as long as they live, foreground or not.
+      {"a topmost system-modal message box", message_box, false},
+      {"a message box in the background", with([&](WindowAbove& w) {
+         w = message_box;
+         w.foreground = false;
+       }),
+       false},
+      {"a dialog of its own class with a dialog frame (Delphi's message form, its owner empty)",
+       with([](WindowAbove& w) {
+         w.class_name = "TMessageForm";
+         w.style = kVisible | window_style::kCaption | kSysMenu;
+         w.ex_style = window_ex_style::kDialogFrame | window_ex_style::kTopmost;
+       }),
+       false},
+      {"a captioned pop-up without a minimize box (a toolkit's dialog)", with([](WindowAbove& w) {
+         w.class_name = "Qt5QWindowIcon";
+         w.style = window_style::kPopup | kVisible | window_style::kCaption | kSysMenu;
+         w.ex_style = window_ex_style::kTopmost;
+       }),
+       false},
       // Passing windows: above the keypad by right, for as long as they live.
       {"a menu", bare_popup("#32768"), false},
       {"a menu, whatever its styles", with([](WindowAbove& w) { w.class_name = "#32768"; }), false},
@@ -126,19 +204,29 @@ TEST(ShouldRiseAbove, OnlyOverAProgramsOwnMainWindow) {
       {"the input method's candidates", bare_popup("Microsoft.IME.UIManager.CandidateWindow.Host"), false},
       {"the taskbar", bare_popup("Shell_TrayWnd"), false},
       {"a toast", bare_popup("Windows.UI.Core.CoreWindow"), false},
-      {"a candidate or quote list of the program's own (a bare pop-up)", bare_popup("SoPY_Comp"), false},
-      {"a drop-down list as a tool window", with([](WindowAbove& w) {
-         w.class_name = "DropDownList";
-         w.tool_window = true;
-         w.has_caption = false;
+      {"a bare unowned topmost pop-up in the background (a splash, a quote list)", with([](WindowAbove& w) {
+         w.class_name = "SoPY_Comp";
+         w.style = window_style::kPopup | kVisible | kBorder;
+         w.foreground = false;
        }),
        false},
-      {"a tool palette with a title bar", with([](WindowAbove& w) { w.tool_window = true; }), false},
-      {"the terminal's own pop-up (keyboard wizard, order dialog), owned by its main window",
-       with([](WindowAbove& w) { w.owned_by_visible = true; }), false},
-      {"another on-screen keyboard that never activates", with([](WindowAbove& w) { w.no_activate = true; }),
+      {"a drop-down list as a tool window", with([](WindowAbove& w) {
+         w.class_name = "DropDownList";
+         w.style = window_style::kPopup | kVisible | kBorder;
+         w.ex_style |= window_ex_style::kToolWindow;
+       }),
        false},
-      {"a click-through overlay", with([](WindowAbove& w) { w.click_through = true; }), false},
+      {"a tool palette with a title bar",
+       with([](WindowAbove& w) { w.ex_style |= window_ex_style::kToolWindow; }), false},
+      {"the terminal's own pop-up (keyboard wizard, order dialog), owned by its main window",
+       with([](WindowAbove& w) { w.owner_on_screen = true; }), false},
+      {"another on-screen keyboard that never activates",
+       with([](WindowAbove& w) { w.ex_style |= window_ex_style::kNoActivate; }), false},
+      {"a click-through overlay",
+       with([](WindowAbove& w) { w.ex_style |= window_ex_style::kLayered | window_ex_style::kTransparent; }),
+       false},
+      {"a layered main window that takes clicks",
+       with([](WindowAbove& w) { w.ex_style |= window_ex_style::kLayered; }), true},
   };
   for (const auto& c : cases) EXPECT_EQ(ShouldRiseAbove(c.window), c.rise) << c.what;
   // The class list is matched whole, not by its beginning.
