@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/keypad.h"
 #include "app/shared_names.h"
 #include "app/stay_on_top_win32.h"
+#include "app/tray_icon.h"
 #include "app/tray_win32.h"
 #include "app/window.h"
 
@@ -76,7 +76,8 @@ class MainWindow : public Window {
   std::vector<WNDPROC> button_procs_;  // the code buttons' own procedures, by control index
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
-  std::optional<TrayIcon> tray_;  // from the window's creation on
+  Win32NotificationArea notification_area_;  // the shell's, for the window once it is made
+  TrayIcon tray_{notification_area_};
   OnTopKeeper on_top_;
   UINT taskbar_created_ = 0;
   UINT startup_phase_ = 0;

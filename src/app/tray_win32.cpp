@@ -5,7 +5,7 @@
 #include "app/dpi_win32.h"
 #include "app/shared_names.h"
 #include "app/text_win32.h"
-#include "media/resource_ids.h"
+#include "media/app_icon_win32.h"
 
 namespace keypad {
 
@@ -13,18 +13,23 @@ namespace {
 
 constexpr char kTrayTip[] = "虚拟功能键";
 
-}  // namespace
-
-HICON LoadAppIcon(HINSTANCE instance, int size) {
-  return static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(IDI_KEYPAD), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+NOTIFYICONDATAW IconData(HWND owner, DWORD size) {
+  NOTIFYICONDATAW data = {};
+  data.cbSize = size;
+  data.hWnd = owner;
+  data.uID = kTrayId;
+  return data;
 }
 
-TrayIcon::~TrayIcon() {
+}  // namespace
+
+Win32NotificationArea::~Win32NotificationArea() {
   if (icon_) DestroyIcon(icon_);
 }
 
-void TrayIcon::Add() {
+// The icon, its tip and its callback message.
+bool Win32NotificationArea::Notify(DWORD what) {
+  if (!owner_) return false;
   // The notification area is on the primary monitor: the small icon's size
   // there, from the icon's five images (a restarted taskbar, which also comes
   // with a change of scale, gets it anew at the size of the moment).
@@ -37,47 +42,38 @@ void TrayIcon::Add() {
     icon_ = LoadAppIcon(GetModuleHandleW(nullptr), size);
     icon_size_ = size;
   }
-  NOTIFYICONDATAW data = {};
-  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
-  data.hWnd = owner_;
-  data.uID = kTrayId;
+  NOTIFYICONDATAW data = IconData(owner_, NOTIFYICONDATAW_V1_SIZE);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayMessage;
   data.hIcon = icon_;
   lstrcpynW(data.szTip, Widen(kTrayTip).c_str(), 63);
-  added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-  ShowPendingNotice();
+  return Shell_NotifyIconW(what, &data) != FALSE;
 }
 
-void TrayIcon::Remove() {
-  NOTIFYICONDATAW data = {};
-  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
-  data.hWnd = owner_;
-  data.uID = kTrayId;
+bool Win32NotificationArea::AddIcon() {
+  return Notify(NIM_ADD);
+}
+
+bool Win32NotificationArea::ModifyIcon() {
+  return Notify(NIM_MODIFY);
+}
+
+void Win32NotificationArea::DeleteIcon() {
+  if (!owner_) return;
+  NOTIFYICONDATAW data = IconData(owner_, NOTIFYICONDATAW_V1_SIZE);
   Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
-void TrayIcon::ShowNotice(const std::string& title, const std::string& text) {
-  notice_title_ = title;
-  notice_text_ = text;
-  notice_pending_ = true;
-  ShowPendingNotice();
-}
-
-void TrayIcon::ShowPendingNotice() {
-  if (!notice_pending_ || !added_) return;
-  // A balloon from the icon: unlike a message box it neither activates the
-  // keypad nor takes the foreground from the terminal.
-  NOTIFYICONDATAW data = {};
-  data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-  data.hWnd = owner_;
-  data.uID = kTrayId;
+// A balloon from the icon: unlike a message box it neither activates the
+// keypad nor takes the foreground from the terminal.
+bool Win32NotificationArea::ShowBalloon(const std::string& title, const std::string& text) {
+  if (!owner_) return false;
+  NOTIFYICONDATAW data = IconData(owner_, NOTIFYICONDATAW_V2_SIZE);
   data.uFlags = NIF_INFO;
   data.dwInfoFlags = NIIF_WARNING;
-  lstrcpynW(data.szInfoTitle, Widen(notice_title_).c_str(), ARRAYSIZE(data.szInfoTitle));
-  lstrcpynW(data.szInfo, Widen(notice_text_).c_str(), ARRAYSIZE(data.szInfo));
-  // A shell that is not there yet gets it with the icon, when it announces itself.
-  if (Shell_NotifyIconW(NIM_MODIFY, &data)) notice_pending_ = false;
+  lstrcpynW(data.szInfoTitle, Widen(title).c_str(), ARRAYSIZE(data.szInfoTitle));
+  lstrcpynW(data.szInfo, Widen(text).c_str(), ARRAYSIZE(data.szInfo));
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 }  // namespace keypad

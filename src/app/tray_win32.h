@@ -1,39 +1,37 @@
-// The keypad's icon in the notification area: the way back to a hidden
-// keypad, and where a notice that must not take the focus appears.
+// The shell's notification area for the keypad's icon: Shell_NotifyIcon with
+// the icon's fixed id, callback message and tip.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
+#include "app/tray_icon.h"
+
 namespace keypad {
 
-class TrayIcon {
+class Win32NotificationArea : public NotificationArea {
  public:
-  explicit TrayIcon(HWND owner) : owner_(owner) {}
-  ~TrayIcon();
-  TrayIcon(const TrayIcon&) = delete;
-  TrayIcon& operator=(const TrayIcon&) = delete;
+  Win32NotificationArea() = default;
+  ~Win32NotificationArea() override;
+  Win32NotificationArea(const Win32NotificationArea&) = delete;
+  Win32NotificationArea& operator=(const Win32NotificationArea&) = delete;
 
-  // Adds the icon (again, after the taskbar restarted), with a notice that
-  // waited for it.
-  void Add();
-  void Remove();
-  // A balloon from the icon, now or as soon as the icon is there.
-  void ShowNotice(const std::string& title, const std::string& text);
+  // The window the icon belongs to and reports its clicks to; until it is
+  // set, the shell is asked nothing.
+  void SetOwner(HWND owner) { owner_ = owner; }
+
+  bool AddIcon() override;
+  bool ModifyIcon() override;
+  void DeleteIcon() override;
+  bool ShowBalloon(const std::string& title, const std::string& text) override;
 
  private:
-  void ShowPendingNotice();
+  bool Notify(DWORD what);
 
-  HWND owner_;
+  HWND owner_ = nullptr;
   HICON icon_ = nullptr;
   int icon_size_ = 0;
-  bool added_ = false;
-  bool notice_pending_ = false;
-  std::string notice_title_, notice_text_;
 };
-
-// The application icon from the program's resources at `size` pixels.
-HICON LoadAppIcon(HINSTANCE instance, int size);
 
 }  // namespace keypad
