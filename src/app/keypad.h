@@ -37,7 +37,6 @@ struct Keypad {
   const Edition& edition;
   Window& window;
   KeyOutput& keys;
-  Settings& settings;
   UserSettings& user_settings;  // read at start-up, each change saved at once; failures told
   ClickDevice& click;
   MessageBoxes& boxes;

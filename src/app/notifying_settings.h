@@ -30,17 +30,18 @@ class NotifyingSettings : public UserSettings {
   // every click. A save that succeeds ends the run; the next failure is told
   // again.
   bool Save(const std::string& section, const SettingValues& values) override;
+  bool StoreDefault(const std::string& section, const SettingValues& values) override;
 
  private:
   Settings& settings_;
   MessageWait& wait_;
   Window& window_;
   bool saves_failing_ = false;                       // the last save failed and the user has been told
-  SaveError startup_unreadable_ = SaveError::kNone;  // why a start-up read gave up (told)
+  FileError startup_unreadable_ = FileError::kNone;  // why a start-up read gave up (told)
 };
 
 // What the notices say: the reason, then what it means for the settings.
-std::string SaveNoticeText(SaveError error);
-std::string UnreadNoticeText(SaveError why);
+std::string SaveNoticeText(FileError why);
+std::string UnreadNoticeText(FileError why);
 
 }  // namespace keypad

@@ -17,9 +17,7 @@ void RestoreSoundSwitch(Keypad& k) {
     // Nothing stored yet, so the default is stored. Not when the file could
     // not be read: then "2" is only the fallback, and the file may well hold
     // the user's "0", which a write made once the file is free would replace.
-    // A failed write is not told: nothing the user chose is lost, as the next
-    // start finds "2" again and comes to the same "1".
-    if (stored.unreadable == SaveError::kNone) k.settings.WriteSetting("card", "ling", "1");
+    if (stored.unreadable == FileError::kNone) k.user_settings.StoreDefault("card", {{"ling", "1"}});
     value = "1";
   }
   k.values.sound_on = value == "1";

@@ -30,14 +30,14 @@ class FileSteps {
   // A new file in the folder of `beside`, holding `content` and flushed to the
   // disk, with the attributes and creation time of `beside` if it exists; its
   // name goes to `*made`. On failure no such file is left behind.
-  virtual SaveError WriteTemp(const std::wstring& beside, const std::string& content, std::wstring* made) = 0;
+  virtual FileError WriteTemp(const std::wstring& beside, const std::string& content, std::wstring* made) = 0;
   // A rename that replaces `to` in one step if it exists.
-  virtual SaveError Move(const std::wstring& from, const std::wstring& to) = 0;
-  virtual SaveError Remove(const std::wstring& path) = 0;
+  virtual FileError Move(const std::wstring& from, const std::wstring& to) = 0;
+  virtual FileError Remove(const std::wstring& path) = 0;
 };
 
 // Puts `content` in place of the file: kNone when the file now holds it; on
 // any failure it holds its old bytes (or is still absent).
-SaveError ReplaceSettingsFile(FileSteps& steps, const std::wstring& file, const std::string& content);
+FileError ReplaceSettingsFile(FileSteps& steps, const std::wstring& file, const std::string& content);
 
 }  // namespace keypad

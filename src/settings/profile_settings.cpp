@@ -5,9 +5,9 @@
 
 namespace keypad {
 
-SaveError ProfileSettings::Unreadable() const {
+FileError ProfileSettings::Unreadable() const {
   // A store that fails without saying why still failed.
-  return unreadable_because_ == SaveError::kNone ? SaveError::kFailed : unreadable_because_;
+  return unreadable_because_ == FileError::kNone ? FileError::kFailed : unreadable_because_;
 }
 
 const IniIndex* ProfileSettings::Current() {
@@ -38,18 +38,18 @@ StoredValues ProfileSettings::ReadStored(const std::string& section, const Setti
   return stored;
 }
 
-SaveError ProfileSettings::WriteSettings(const std::string& section, const SettingValues& values) {
+FileError ProfileSettings::WriteSettings(const std::string& section, const SettingValues& values) {
   SettingsFileLock lock(file_);
-  if (!lock.held()) return SaveError::kInUse;
+  if (!lock.held()) return FileError::kInUse;
   const IniIndex* index = Current();
   if (!index && unreadable_) return Unreadable();
   std::string bytes = index ? index->file() : std::string();
   for (const auto& [key, value] : values) {
     std::optional<std::string> updated = IniUpdate(bytes, section, key, value);
-    if (!updated) return SaveError::kBadName;
+    if (!updated) return FileError::kBadName;
     bytes = *std::move(updated);
   }
-  const SaveError result = file_.Replace(bytes);
+  const FileError result = file_.Replace(bytes);
   // The file is new (or, after a failure, in doubt): parse it afresh next time.
   parsed_.reset();
   return result;

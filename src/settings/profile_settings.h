@@ -30,7 +30,7 @@ class ProfileSettings : public Settings {
   // file untouched when it exists but cannot be read (writing then would throw
   // away all the other settings), when a name cannot be stored, when the lock
   // cannot be had, or when the replacement fails.
-  SaveError WriteSettings(const std::string& section, const SettingValues& values) override;
+  FileError WriteSettings(const std::string& section, const SettingValues& values) override;
 
   // How many times the file has been parsed so far.
   int parses() const { return parses_; }
@@ -40,13 +40,13 @@ class ProfileSettings : public Settings {
   // with the lock held (or when it cannot be had).
   const IniIndex* Current();
   // Why the file could not be read, after Current() found it so.
-  SaveError Unreadable() const;
+  FileError Unreadable() const;
 
   SettingsFile& file_;
   SettingsFile::Stamp stamp_;
   std::unique_ptr<IniIndex> parsed_;  // of the file with `stamp_`
   bool unreadable_ = false;           // what the last load found, when it found no bytes
-  SaveError unreadable_because_ = SaveError::kNone;
+  FileError unreadable_because_ = FileError::kNone;
   int parses_ = 0;
 };
 

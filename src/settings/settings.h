@@ -7,10 +7,10 @@
 
 namespace keypad {
 
-// Why a save did not reach the file; each one the user can do something about
-// has its own words in the notice (app/notifying_settings).
-enum class SaveError {
-  kNone,      // saved
+// Why the file could not be read or written; each reason the user can do
+// something about has its own words in the notice (app/notifying_settings).
+enum class FileError {
+  kNone,      // read or saved
   kInUse,     // another program holds the file, or another keypad kept it too long
   kReadOnly,  // the file is marked read-only
   kDenied,    // no right to write the file or its folder
@@ -32,7 +32,7 @@ struct StoredValues {
   // reading, no right to read it), for this reason: every value is then its
   // fallback and tells nothing of what is stored, so it must not be written
   // back as if it had been read.
-  SaveError unreadable = SaveError::kNone;
+  FileError unreadable = FileError::kNone;
 };
 
 class Settings {
@@ -52,10 +52,10 @@ class Settings {
   }
   // Stores every value of one section in one change of the file: all of them or
   // none, so that a button's name can never be stored without its code.
-  virtual SaveError WriteSettings(const std::string& section, const SettingValues& values) = 0;
+  virtual FileError WriteSettings(const std::string& section, const SettingValues& values) = 0;
   // One key; true when it is stored.
   bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
-    return WriteSettings(section, {{key, value}}) == SaveError::kNone;
+    return WriteSettings(section, {{key, value}}) == FileError::kNone;
   }
 };
 

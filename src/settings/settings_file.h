@@ -38,7 +38,7 @@ class SettingsFile {
     State state = State::kAbsent;
     std::string bytes;
     Stamp stamp;                           // of `bytes`, when kPresent
-    SaveError error = SaveError::kFailed;  // why, when kUnreadable
+    FileError error = FileError::kFailed;  // why, when kUnreadable
   };
 
   virtual ~SettingsFile() = default;
@@ -56,7 +56,7 @@ class SettingsFile {
 
   // Puts `content` in place of the file. On success the file holds `content`;
   // on failure it holds what it held before. At no moment is it torn or gone.
-  virtual SaveError Replace(const std::string& content) = 0;
+  virtual FileError Replace(const std::string& content) = 0;
 };
 
 // Lock() and Unlock() for one scope.

@@ -40,28 +40,28 @@ class Handle {
   HANDLE h_;
 };
 
-SaveError Classify(DWORD error) {
+FileError Classify(DWORD error) {
   switch (error) {
     case ERROR_SUCCESS:
-      return SaveError::kFailed;  // failed without saying why
+      return FileError::kFailed;  // failed without saying why
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-      return SaveError::kInUse;
+      return FileError::kInUse;
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
-      return SaveError::kDenied;
+      return FileError::kDenied;
     case ERROR_WRITE_PROTECT:
-      return SaveError::kReadOnly;
+      return FileError::kReadOnly;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return SaveError::kDiskFull;
+      return FileError::kDiskFull;
     default:
-      return SaveError::kFailed;
+      return FileError::kFailed;
   }
 }
 
-SaveError LastError() {
+FileError LastError() {
   return Classify(GetLastError());
 }
 
@@ -177,7 +177,7 @@ SettingsFile::Contents Win32FileSteps::Read(const std::wstring& path, const Sett
   return result;
 }
 
-SaveError Win32FileSteps::WriteTemp(const std::wstring& beside, const std::string& content,
+FileError Win32FileSteps::WriteTemp(const std::wstring& beside, const std::string& content,
                                     std::wstring* made) {
   // The new file takes over what the old one had beyond its bytes: a hidden
   // or system SN.ini stays so, and keeps its creation time. (Not the archive bit: the new file has changed
@@ -195,25 +195,25 @@ SaveError Win32FileSteps::WriteTemp(const std::wstring& beside, const std::strin
                       (kept ? kept : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_WRITE_THROUGH, nullptr);
     if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return LastError();
   }
-  if (raw == INVALID_HANDLE_VALUE) return SaveError::kFailed;
+  if (raw == INVALID_HANDLE_VALUE) return FileError::kFailed;
 
   Handle file(raw);
   // The new bytes are on the disk before any name points at them.
   bool ok = WriteAll(file.Get(), content) && FlushFileBuffers(file.Get());
   if (ok && had_old) SetFileTime(file.Get(), &old.ftCreationTime, nullptr, nullptr);
-  const SaveError error = ok ? SaveError::kNone : LastError();
+  const FileError error = ok ? FileError::kNone : LastError();
   ok = file.Close() && ok;
   if (!ok) {
     DeleteFileW(temp.c_str());
-    return error == SaveError::kNone ? SaveError::kFailed : error;
+    return error == FileError::kNone ? FileError::kFailed : error;
   }
   *made = temp;
-  return SaveError::kNone;
+  return FileError::kNone;
 }
 
-SaveError Win32FileSteps::Move(const std::wstring& from, const std::wstring& to) {
+FileError Win32FileSteps::Move(const std::wstring& from, const std::wstring& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return SaveError::kNone;
+    return FileError::kNone;
   }
   const DWORD error = GetLastError();
   if (error == ERROR_ACCESS_DENIED) {
@@ -221,13 +221,13 @@ SaveError Win32FileSteps::Move(const std::wstring& from, const std::wstring& to)
     // that apart from a real lack of rights, which the user would fix otherwise.
     Handle target(CreateFileW(to.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!target.Valid() && GetLastError() == ERROR_SHARING_VIOLATION) return SaveError::kInUse;
+    if (!target.Valid() && GetLastError() == ERROR_SHARING_VIOLATION) return FileError::kInUse;
   }
   return Classify(error);
 }
 
-SaveError Win32FileSteps::Remove(const std::wstring& path) {
-  return DeleteFileW(path.c_str()) ? SaveError::kNone : LastError();
+FileError Win32FileSteps::Remove(const std::wstring& path) {
+  return DeleteFileW(path.c_str()) ? FileError::kNone : LastError();
 }
 
 std::wstring TempName(const std::wstring& target, unsigned long process, unsigned long tick,
@@ -277,7 +277,7 @@ SettingsFile::Contents Win32SettingsFile::Load(const Stamp* known) {
   return steps_.Read(path_, known);
 }
 
-SaveError Win32SettingsFile::Replace(const std::string& content) {
+FileError Win32SettingsFile::Replace(const std::string& content) {
   // With the lock held no other replace is under way: a new file still lying
   // beside SN.ini is one a killed replace left. (Without a lock there is no
   // telling, and they stay.)
@@ -292,7 +292,7 @@ SaveError Win32SettingsFile::Replace(const std::string& content) {
       FindClose(search);
     }
   }
-  const SaveError result = ReplaceSettingsFile(steps_, path_, content);
+  const FileError result = ReplaceSettingsFile(steps_, path_, content);
   // Even a failed replace may have changed the file: no one may trust an old stamp.
   if (generation_) *generation_ = *generation_ + 1;
   return result;

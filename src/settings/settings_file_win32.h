@@ -19,9 +19,9 @@ class Win32FileSteps : public FileSteps {
  public:
   Kind Look(const std::wstring& path) override;
   SettingsFile::Contents Read(const std::wstring& path, const SettingsFile::Stamp* known) override;
-  SaveError WriteTemp(const std::wstring& beside, const std::string& content, std::wstring* made) override;
-  SaveError Move(const std::wstring& from, const std::wstring& to) override;
-  SaveError Remove(const std::wstring& path) override;
+  FileError WriteTemp(const std::wstring& beside, const std::string& content, std::wstring* made) override;
+  FileError Move(const std::wstring& from, const std::wstring& to) override;
+  FileError Remove(const std::wstring& path) override;
 
   // Goes into every stamp Read makes: the change count of the moment.
   std::uint64_t generation = 0;
@@ -44,7 +44,7 @@ class Win32SettingsFile : public SettingsFile {
   bool Lock() override;
   void Unlock() override;
   Contents Load(const Stamp* known) override;
-  SaveError Replace(const std::string& content) override;
+  FileError Replace(const std::string& content) override;
 
  private:
   std::wstring path_;

@@ -18,6 +18,10 @@ class UserSettings {
   // Writes the values in one change of SN.ini. When that fails the change
   // stays in force for this run only. True when saved.
   virtual bool Save(const std::string& section, const SettingValues& values) = 0;
+  // Writes a value the program chose itself (a default made explicit), in
+  // one change of SN.ini. A failure is not told: nothing the user chose is
+  // lost, and the next start comes to the same value. True when saved.
+  virtual bool StoreDefault(const std::string& section, const SettingValues& values) = 0;
 };
 
 }  // namespace keypad

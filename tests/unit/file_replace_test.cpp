@@ -36,33 +36,33 @@ class FakeFolder : public FileSteps {
     return it->second.read_only ? Kind::kReadOnlyFile : Kind::kFile;
   }
   SettingsFile::Contents Read(const wstring& path, const SettingsFile::Stamp*) override {
-    if (Fails("read")) return {State::kUnreadable, "", {}, SaveError::kInUse};
+    if (Fails("read")) return {State::kUnreadable, "", {}, FileError::kInUse};
     auto it = files.find(path);
-    if (it == files.end()) return {State::kAbsent, "", {}, SaveError::kNone};
-    return {State::kPresent, it->second.bytes, {}, SaveError::kNone};
+    if (it == files.end()) return {State::kAbsent, "", {}, FileError::kNone};
+    return {State::kPresent, it->second.bytes, {}, FileError::kNone};
   }
-  SaveError WriteTemp(const wstring& beside, const string& content, wstring* made) override {
-    if (Fails("write temp")) return SaveError::kDiskFull;
+  FileError WriteTemp(const wstring& beside, const string& content, wstring* made) override {
+    if (Fails("write temp")) return FileError::kDiskFull;
     *made = beside + L".new-" + std::to_wstring(++temps_);
     files[*made] = {content};
     Seen();
-    return SaveError::kNone;
+    return FileError::kNone;
   }
-  SaveError Move(const wstring& from, const wstring& to) override {
-    if (Fails("move") || !files.count(from)) return SaveError::kInUse;
+  FileError Move(const wstring& from, const wstring& to) override {
+    if (Fails("move") || !files.count(from)) return FileError::kInUse;
     files[to] = files.at(from);
     files.erase(from);
     Seen();
-    return SaveError::kNone;
+    return FileError::kNone;
   }
-  SaveError Remove(const wstring& path) override {
+  FileError Remove(const wstring& path) override {
     if (Fails("remove")) {
       ++removes_failed;
-      return SaveError::kDenied;
+      return FileError::kDenied;
     }
     files.erase(path);
     Seen();
-    return SaveError::kNone;
+    return FileError::kNone;
   }
 
   std::map<wstring, File> files;
@@ -104,7 +104,7 @@ TEST(ReplaceSettingsFile, WritesBesideThenRenamesOver) {
   for (const auto& c : cases) {
     FakeFolder folder;
     if (c.before) folder.files[kFile] = {*c.before};
-    EXPECT_EQ(ReplaceSettingsFile(folder, kFile, kNew), SaveError::kNone) << c.what;
+    EXPECT_EQ(ReplaceSettingsFile(folder, kFile, kNew), FileError::kNone) << c.what;
     EXPECT_EQ(folder.steps, (std::vector<string>{"write temp", "move"})) << c.what;
     EXPECT_EQ(Contents(folder), (std::map<wstring, string>{{kFile, kNew}})) << c.what;
   }
@@ -113,7 +113,7 @@ TEST(ReplaceSettingsFile, WritesBesideThenRenamesOver) {
 TEST(ReplaceSettingsFile, ReadOnlyFileIsLeftAlone) {
   FakeFolder folder;
   folder.files[kFile] = {kOld, true};
-  EXPECT_EQ(ReplaceSettingsFile(folder, kFile, kNew), SaveError::kReadOnly);
+  EXPECT_EQ(ReplaceSettingsFile(folder, kFile, kNew), FileError::kReadOnly);
   EXPECT_TRUE(folder.steps.empty());
   EXPECT_EQ(folder.files.at(kFile).bytes, kOld);
 }
@@ -138,7 +138,7 @@ TEST(ReplaceSettingsFile, AnyFailingStepsKeepTheOldFileOrTheNew) {
       if (before) folder.files[kFile] = {*before};
       folder.failing = failing;
       folder.fail_from = from;
-      const SaveError result = ReplaceSettingsFile(folder, kFile, kNew);
+      const FileError result = ReplaceSettingsFile(folder, kFile, kNew);
       string what = string(before ? "an old file" : "no file") + ", failing:";
       for (int n : failing) what += " " + std::to_string(n);
       if (from != INT_MAX) what += " " + std::to_string(from) + " and on";
@@ -146,7 +146,7 @@ TEST(ReplaceSettingsFile, AnyFailingStepsKeepTheOldFileOrTheNew) {
         EXPECT_TRUE(moment == before || moment == kNew) << what;
       }
       std::map<wstring, string> want;
-      if (result == SaveError::kNone) {
+      if (result == FileError::kNone) {
         want[kFile] = kNew;
       } else if (before) {
         want[kFile] = *before;

@@ -43,7 +43,7 @@ void SetUpCodeButton(Rig& rig, const std::string& name, const std::string& code)
 // next failure is told again.
 TEST(SaveNotice, OncePerRunOfFailures) {
   Rig rig;
-  rig.settings.failure = SaveError::kInUse;
+  rig.settings.failure = FileError::kInUse;
   ClickSoundSwitch(rig);
   EXPECT_EQ(rig.window.notices, Notices{kInUseNotice});
   ClickSoundSwitch(rig);
@@ -51,12 +51,12 @@ TEST(SaveNotice, OncePerRunOfFailures) {
   SetUpCodeButton(rig, "茅台", "600519");
   EXPECT_EQ(rig.window.notices.size(), 1u) << "one notice for the whole run of failures";
 
-  rig.settings.failure = SaveError::kNone;
+  rig.settings.failure = FileError::kNone;
   ClickNextSkin(rig);
   ClickSoundSwitch(rig);
   EXPECT_EQ(rig.window.notices.size(), 1u) << "saves that work tell nothing";
 
-  rig.settings.failure = SaveError::kReadOnly;
+  rig.settings.failure = FileError::kReadOnly;
   SetUpCodeButton(rig, "平安", "000001");
   ASSERT_EQ(rig.window.notices.size(), 2u);
   EXPECT_EQ(rig.window.notices[1], "设置未能保存到 SN.ini|文件是只读的。本次更改只在程序关闭前有效。");
@@ -76,7 +76,7 @@ TEST(SaveNotice, EveryChangeTheUserSavesIsTold) {
   };
   for (const auto& c : cases) {
     Rig rig;
-    rig.settings.failure = SaveError::kInUse;
+    rig.settings.failure = FileError::kInUse;
     c.change(rig);
     EXPECT_EQ(rig.window.notices, Notices{kInUseNotice}) << c.what;
     EXPECT_EQ(rig.journal.back(), "notice 设置未能保存到 SN.ini") << c.what;
@@ -87,7 +87,7 @@ TEST(SaveNotice, EveryChangeTheUserSavesIsTold) {
 // The change stays in force for the run, as the notice says.
 TEST(SaveNotice, FailedChangeStaysInForceForTheRun) {
   Rig rig;
-  rig.settings.failure = SaveError::kDiskFull;
+  rig.settings.failure = FileError::kDiskFull;
   SetUpCodeButton(rig, "茅台", "600519");
   EXPECT_EQ(rig.window.At("自定义1").caption, "茅台");
   EXPECT_EQ(rig.window.At("自定义1").tag, "600519");
@@ -101,7 +101,7 @@ TEST(SaveNotice, FailedChangeStaysInForceForTheRun) {
 // choice of the user's when it fails: the next start comes to the same "1".
 TEST(SaveNotice, StartUpWriteIsNotTold) {
   Rig rig;
-  rig.settings.failure = SaveError::kDenied;
+  rig.settings.failure = FileError::kDenied;
   RunStartupSequence(rig.keypad);
   EXPECT_TRUE(rig.values.sound_on);
   EXPECT_TRUE(rig.window.notices.empty());
@@ -114,18 +114,18 @@ TEST(SaveNotice, StartUpWriteIsNotTold) {
 // Each reason the user can act on has words of its own; every text says what
 // the failure means for the change, and fits a balloon (255 characters).
 TEST(SaveNotice, EachReasonHasItsOwnWords) {
-  const SaveError reasons[] = {SaveError::kInUse, SaveError::kReadOnly, SaveError::kDenied,
-                               SaveError::kDiskFull, SaveError::kFailed};
+  const FileError reasons[] = {FileError::kInUse, FileError::kReadOnly, FileError::kDenied,
+                               FileError::kDiskFull, FileError::kFailed};
   const std::string meaning = "本次更改只在程序关闭前有效。";
   std::set<std::string> texts;
-  for (SaveError reason : reasons) {
+  for (FileError reason : reasons) {
     const std::string text = SaveNoticeText(reason);
     EXPECT_EQ(text.compare(text.size() - meaning.size(), meaning.size(), meaning), 0) << text;
     EXPECT_LT(text.size(), 120u) << text;  // GBK: two bytes a character
     texts.insert(text);
   }
   EXPECT_EQ(texts.size(), std::size(reasons));
-  EXPECT_EQ(SaveNoticeText(SaveError::kBadName), SaveNoticeText(SaveError::kFailed));
+  EXPECT_EQ(SaveNoticeText(FileError::kBadName), SaveNoticeText(FileError::kFailed));
 }
 
 }  // namespace

@@ -31,24 +31,24 @@ class MemoryFile : public SettingsFile {
   Contents Load(const Stamp* known) override {
     ++loads;
     if (held == 0) ++unlocked;
-    if (unreadable) return {State::kUnreadable, "", {}, SaveError::kInUse};
-    if (!bytes) return {State::kAbsent, "", {}, SaveError::kNone};
+    if (unreadable) return {State::kUnreadable, "", {}, FileError::kInUse};
+    if (!bytes) return {State::kAbsent, "", {}, FileError::kNone};
     if (*bytes != stamped_bytes_) {  // changed since the last look, by anyone
       stamped_bytes_ = *bytes;
       ++version_;
     }
     Stamp stamp;
     stamp.generation = version_;
-    if (known && *known == stamp) return {State::kUnchanged, "", {}, SaveError::kNone};
+    if (known && *known == stamp) return {State::kUnchanged, "", {}, FileError::kNone};
     ++full_loads;
-    return {State::kPresent, *bytes, stamp, SaveError::kNone};
+    return {State::kPresent, *bytes, stamp, FileError::kNone};
   }
-  SaveError Replace(const string& content) override {
+  FileError Replace(const string& content) override {
     ++replaces;
     if (held == 0) ++unlocked;
-    if (replace_fails) return SaveError::kDiskFull;
+    if (replace_fails) return FileError::kDiskFull;
     bytes = content;
-    return SaveError::kNone;
+    return FileError::kNone;
   }
 
   std::optional<string> bytes;
@@ -89,7 +89,7 @@ TEST(ProfileSettings, ReadsTheStoredValueOrTheDefault) {
     // The same "2" from an absent key and from a file that cannot be read:
     // only the second says so, and why.
     EXPECT_EQ(settings.ReadStored("card", {{"ling", "2"}}).unreadable,
-              c.unreadable ? SaveError::kInUse : SaveError::kNone)
+              c.unreadable ? FileError::kInUse : FileError::kNone)
         << c.what;
     EXPECT_EQ(file.replaces, 0) << c.what;
   }
@@ -200,7 +200,7 @@ TEST(ProfileSettings, EveryLoadAndReplaceHoldsTheLock) {
   ProfileSettings settings(file);
   settings.ReadSetting("card", "ling", "2");
   EXPECT_TRUE(settings.WriteSetting("card", "pifu", "3"));
-  EXPECT_EQ(settings.WriteSettings("BT", {{"bt10", "a"}, {"bt11", "1"}}), SaveError::kNone);
+  EXPECT_EQ(settings.WriteSettings("BT", {{"bt10", "a"}, {"bt11", "1"}}), FileError::kNone);
   file.bytes.reset();
   settings.ReadSetting("card", "ling", "2");
   EXPECT_TRUE(settings.WriteSetting("card", "ling", "0"));
@@ -218,7 +218,7 @@ TEST(ProfileSettings, LockNotHadFailsWritesButNotReads) {
   file.lock_refused = true;
   ProfileSettings settings(file);
   EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "0");
-  EXPECT_EQ(settings.WriteSettings("card", {{"ling", "1"}}), SaveError::kInUse);
+  EXPECT_EQ(settings.WriteSettings("card", {{"ling", "1"}}), FileError::kInUse);
   EXPECT_EQ(file.replaces, 0);
   EXPECT_EQ(file.bytes, string("[card]\r\nling=0\r\n"));
 }
@@ -291,12 +291,12 @@ TEST(ProfileSettings, SeveralKeysGoInOneReplace) {
   MemoryFile file;
   file.bytes = "[card]\r\nling=1\r\n[BT]\r\nbt10=old\r\n";
   ProfileSettings settings(file);
-  EXPECT_EQ(settings.WriteSettings("BT", {{"bt10", kZiDingYi}, {"bt11", "600036"}}), SaveError::kNone);
+  EXPECT_EQ(settings.WriteSettings("BT", {{"bt10", kZiDingYi}, {"bt11", "600036"}}), FileError::kNone);
   EXPECT_EQ(file.replaces, 1);
   EXPECT_EQ(file.bytes, "[card]\r\nling=1\r\n[BT]\r\nbt10=" + kZiDingYi + "\r\nbt11=600036\r\n");
 
   // A name that cannot be stored stops the whole write, also the key before it.
-  EXPECT_EQ(settings.WriteSettings("BT", {{"bt20", "x"}, {"bt2\n1", "1"}}), SaveError::kBadName);
+  EXPECT_EQ(settings.WriteSettings("BT", {{"bt20", "x"}, {"bt2\n1", "1"}}), FileError::kBadName);
   EXPECT_EQ(file.replaces, 1);
   EXPECT_EQ(settings.ReadSetting("BT", "bt20", "absent"), "absent");
 }
@@ -305,12 +305,12 @@ TEST(ProfileSettings, SaysWhyAWriteFailed) {
   struct Case {
     const char* what;
     bool unreadable, replace_fails, lock_refused;
-    SaveError error;
+    FileError error;
   } cases[] = {
-      {"written", false, false, false, SaveError::kNone},
-      {"file held by another program", true, false, false, SaveError::kInUse},
-      {"replace fails", false, true, false, SaveError::kDiskFull},
-      {"lock not had", false, false, true, SaveError::kInUse},
+      {"written", false, false, false, FileError::kNone},
+      {"file held by another program", true, false, false, FileError::kInUse},
+      {"replace fails", false, true, false, FileError::kDiskFull},
+      {"lock not had", false, false, true, FileError::kInUse},
   };
   for (const auto& c : cases) {
     MemoryFile file;

@@ -156,7 +156,7 @@ TEST(StartupReads, AFileHeldThroughoutIsToldOnceAndLeftAlone) {
   RunStartupSequence(rig.keypad);
   EXPECT_EQ(rig.settings.values, file);
   EXPECT_EQ(rig.window.notices, std::vector<std::string>{std::string(kUnreadNoticeTitle) + "|" +
-                                                         UnreadNoticeText(SaveError::kInUse)});
+                                                         UnreadNoticeText(FileError::kInUse)});
   EXPECT_EQ(rig.values.skin_number, 28);
   EXPECT_TRUE(rig.values.sound_on);
   EXPECT_EQ(rig.window.At("自定义1").caption, "自定义");
@@ -193,12 +193,12 @@ TEST(StartupReads, AFileHeldForAMomentIsReadAfterAll) {
 
 TEST(StartupReads, TheNoticeSaysWhy) {
   struct Case {
-    SaveError why;
+    FileError why;
     const char* reason;
   } cases[] = {
-      {SaveError::kInUse, "文件正被其他程序占用。"},
-      {SaveError::kDenied, "没有读取这个文件的权限。"},
-      {SaveError::kFailed, "无法读取文件。"},
+      {FileError::kInUse, "文件正被其他程序占用。"},
+      {FileError::kDenied, "没有读取这个文件的权限。"},
+      {FileError::kFailed, "无法读取文件。"},
   };
   for (const auto& c : cases) {
     Rig rig;

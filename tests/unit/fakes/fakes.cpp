@@ -87,19 +87,19 @@ StoredValues MemorySettings::ReadStored(const std::string& section, const Settin
   }
   for (const auto& [key, fallback] : keys) {
     auto it = values.find(section + "/" + key);
-    const bool found = stored.unreadable == SaveError::kNone && it != values.end();
-    journal_.push_back((stored.unreadable == SaveError::kNone ? "read " : "read failed ") + section + "/" +
+    const bool found = stored.unreadable == FileError::kNone && it != values.end();
+    journal_.push_back((stored.unreadable == FileError::kNone ? "read " : "read failed ") + section + "/" +
                        key);
     stored.values.push_back(found ? it->second : fallback);
   }
   return stored;
 }
 
-SaveError MemorySettings::WriteSettings(const std::string& section, const SettingValues& written) {
-  std::string line = failure == SaveError::kNone ? "write" : "write failed";
+FileError MemorySettings::WriteSettings(const std::string& section, const SettingValues& written) {
+  std::string line = failure == FileError::kNone ? "write" : "write failed";
   for (const auto& [key, value] : written) {
     line += " " + section + "/" + key + "=" + value;
-    if (failure == SaveError::kNone) values[section + "/" + key] = value;
+    if (failure == FileError::kNone) values[section + "/" + key] = value;
   }
   journal_.push_back(line);
   return failure;
@@ -148,8 +148,8 @@ Rig::Rig(const Edition& edition)
       shell(journal),
       skin_engine(journal),
       startup(journal),
-      keypad{edition, window, keys,  settings,    user_settings, click, boxes,
-             wait,    editor, shell, skin_engine, startup,       values} {}
+      keypad{edition, window, keys,  user_settings, click,   boxes,
+             wait,    editor, shell, skin_engine,   startup, values} {}
 
 namespace {
 

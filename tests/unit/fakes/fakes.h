@@ -72,14 +72,14 @@ class MemorySettings : public Settings {
  public:
   explicit MemorySettings(Journal& journal) : journal_(journal) {}
   StoredValues ReadStored(const std::string& section, const SettingValues& keys) override;
-  SaveError WriteSettings(const std::string& section, const SettingValues& values) override;
+  FileError WriteSettings(const std::string& section, const SettingValues& values) override;
   std::map<std::string, std::string> values;  // "section/key" -> value
   // Every write fails so, storing nothing, while this is not kNone.
-  SaveError failure = SaveError::kNone;
+  FileError failure = FileError::kNone;
   // The next this many reads find the file there but unreadable, for this
   // reason, and give every key its fallback; -1: every read does.
   int unreadable_reads = 0;
-  SaveError read_failure = SaveError::kInUse;
+  FileError read_failure = FileError::kInUse;
 
  private:
   Journal& journal_;
