@@ -133,7 +133,7 @@ bool ShellExecuteInDesktopShell(const std::wstring& url) {
 // keypad, whose clicks have to go on working meanwhile.
 struct Opening {
   std::wstring url;
-  OneOpeningAtATime& in_flight;
+  std::shared_ptr<OneOpeningAtATime> in_flight;
 };
 
 DWORD WINAPI OpenOnWorker(void* argument) {
@@ -143,7 +143,7 @@ DWORD WINAPI OpenOnWorker(void* argument) {
     ShellExecuteInDesktopShell(opening->url);
     com.uninitialize();
   }
-  opening->in_flight.Done();
+  opening->in_flight->Done();
   return 0;
 }
 
@@ -160,11 +160,11 @@ bool Win32LinkOpener::RunningElevated() {
 }
 
 void Win32LinkOpener::OpenInDesktopShell(const std::string& url) {
-  if (!in_flight_.TryBegin()) return;
+  if (!in_flight_->TryBegin()) return;
   std::unique_ptr<Opening> opening(new (std::nothrow) Opening{Widen(url), in_flight_});
   HANDLE worker = opening ? CreateThread(nullptr, 0, &OpenOnWorker, opening.get(), 0, nullptr) : nullptr;
   if (!worker) {
-    in_flight_.Done();
+    in_flight_->Done();
     return;
   }
   opening.release();  // the worker owns it now

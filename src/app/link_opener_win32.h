@@ -1,6 +1,9 @@
 // Opening a link through the desktop's shell (the Win32 side of help_link.h).
 #pragma once
 
+#include <memory>
+#include <utility>
+
 #include "app/help_link.h"
 #include "app/shell.h"
 
@@ -8,14 +11,14 @@ namespace keypad {
 
 class Win32LinkOpener : public LinkOpener {
  public:
-  explicit Win32LinkOpener(OneOpeningAtATime& in_flight) : in_flight_(in_flight) {}
+  explicit Win32LinkOpener(std::shared_ptr<OneOpeningAtATime> in_flight) : in_flight_(std::move(in_flight)) {}
   bool RunningElevated() override;
   // On a worker thread; nothing while an earlier opening is still in flight.
   void OpenInDesktopShell(const std::string& url) override;
   void OpenHere(const std::string& url) override;
 
  private:
-  OneOpeningAtATime& in_flight_;
+  std::shared_ptr<OneOpeningAtATime> in_flight_;
 };
 
 // The help link, opened as the desktop's user (OpenLinkAsDesktopUser).
@@ -24,7 +27,9 @@ class Win32Shell : public Shell {
   void OpenLink(const std::string& url) override;
 
  private:
-  OneOpeningAtATime in_flight_;  // outlives every worker: it lives as long as the process
+  // Shared with each worker, which may still be waiting for a hung shell
+  // when this is gone.
+  std::shared_ptr<OneOpeningAtATime> in_flight_ = std::make_shared<OneOpeningAtATime>();
 };
 
 }  // namespace keypad

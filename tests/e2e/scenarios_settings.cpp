@@ -348,10 +348,32 @@ void ScenarioSettingsHeldAtStart(Run& run) {
                 "the keypad starts, the file released meanwhile")) {
     return;
   }
-  const bool read = ShowsSetup(run);
-  c.Note(read ? "the file came free while the keypad tried again: its settings were read"
-              : "the file came free after the keypad's tries: the defaults for this run");
-  c.Expect(read || Checked(SoundSwitch(run)), "the sound switch shows the file's \"0\" or the default");
+  // The start-up reads the skin, then the sound switch, then the code
+  // buttons, each on its own: a read may give up while the file is held and
+  // a later one find it free. Each setting is the stored one or the default,
+  // and once one was read the file stays free, so every later one is read too.
+  const std::wstring label = skins::LabelText(run), button = probe::TextOf(run.Control("自定义1"));
+  const bool sound_checked = Checked(SoundSwitch(run));
+  const struct {
+    const char* what;
+    bool stored, fallback;
+  } settings[] = {
+      {"the skin", label == skins::LabelFor(12), label == skins::LabelFor(28)},
+      {"the sound switch", !sound_checked, sound_checked},
+      {"自定义1", button == L"招商银行", button == L"自定义"},
+  };
+  bool read_before = false;
+  for (const auto& setting : settings) {
+    c.Expect(setting.stored || setting.fallback,
+             std::string(setting.what) + " shows the stored value or the default",
+             Utf8(label) + ", sound " + (sound_checked ? "on" : "off") + ", " + Utf8(button));
+    c.Expect(setting.stored || !read_before,
+             std::string(setting.what) + " was read, as the one before it was (the file stayed free)");
+    read_before = read_before || setting.stored;
+  }
+  c.Note(ShowsSetup(run) ? "the file came free while the keypad tried again: its settings were read"
+         : read_before   ? "the file came free during the start-up's later reads"
+                         : "the file came free after the keypad's tries: the defaults for this run");
   ExpectSettings(run, stored, "the file released during the start-up");
   ExpectClosesCleanly(run);
   ExpectSettings(run, stored, "after the exit");
