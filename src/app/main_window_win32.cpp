@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
+#include "app/touch.h"
 #include "editions/dpi_scaling.h"
 #include "media/app_icon_win32.h"
 #include "media/click_queue_win32.h"
@@ -19,6 +20,12 @@ namespace keypad {
 namespace {
 
 constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
+// A held key's timer, on the key's own window.
+constexpr UINT_PTR kRepeatTimer = 1;
+// Asked of the window under a touch (tpcshrd.h), and the window property the
+// system's own answer (DefWindowProc's) is read from.
+constexpr UINT kQueryGestureStatus = 0x02CC;  // WM_TABLET_QUERYSYSTEMGESTURESTATUS
+constexpr wchar_t kGestureProperty[] = L"MicrosoftTabletPenServiceProperty";
 
 using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
 
@@ -82,6 +89,15 @@ DWORD ControlStyle(ControlKind kind) {
   return common;
 }
 
+// The keyboard delay and repeat rate the user set, read at each press so that
+// a change in the control panel counts from the next held key.
+RepeatTiming SystemRepeatTiming() {
+  UINT delay = 1, speed = 31;  // the system's own defaults: 500 ms, 30 a second
+  SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
+  SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+  return KeyboardRepeatTiming(static_cast<int>(delay), static_cast<int>(speed));
+}
+
 void RegisterHelperClasses(HINSTANCE instance) {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof(wc);
@@ -99,7 +115,7 @@ MainWindow::MainWindow(const Edition& base, Edition& edition)
       edition_(edition),
       fonts_(edition.controls.size()),
       tags_(edition.controls.size()),
-      button_procs_(edition.controls.size()) {}
+      control_procs_(edition.controls.size()) {}
 
 // The window's icons at the sizes of its DPI, each picked by the system from
 // the five images of the icon.
@@ -182,13 +198,15 @@ void MainWindow::CreateControls(HINSTANCE instance) {
     HWND control = CreateWindowExW(
         0, cls, Widen(c.caption).c_str(), ControlStyle(c.kind), c.left, c.top, c.width, c.height, hwnd_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)), instance, nullptr);
-    if (c.action == Action::kCodeButton) {
-      // In front of the button's own procedure, which is kept here: comctl32's
-      // subclass chain would look its data up as a window property on every
-      // message, under Wine a round trip to the server each.
-      button_procs_[i] = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CodeButtonProc)));
-    }
+    // In front of the control's own procedure, which is kept here: comctl32's
+    // subclass chain would look its data up as a window property on every
+    // message, under Wine a round trip to the server each.
+    control_procs_[i] = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+    // The same answer for a touch as ControlProc gives, for any path of the
+    // system's that reads the property instead of asking.
+    SetPropW(control, kGestureProperty,
+             reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(touch::GestureStatus(c))));
     controls_.push_back(control);
     SetControlFont(i);
   }
@@ -204,15 +222,71 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   return self ? self->OnMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainWindow::CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK MainWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(GetParent(hwnd), GWLP_USERDATA));
   const int index = GetDlgCtrlID(hwnd) - kFirstControlId;
-  if (msg == WM_RBUTTONUP) {
-    // Opened from the main window's queue rather than inside this button's
-    // message, so a typing code button's wait runs the editor like any message.
-    PostMessageW(self->hwnd_, kEditCodeButton, index, 0);
+  return self->OnControlMessage(index, hwnd, msg, wp, lp);
+}
+
+LRESULT MainWindow::OnControlMessage(int index, HWND control, UINT msg, WPARAM wp, LPARAM lp) {
+  const WNDPROC own = control_procs_[index];
+  switch (msg) {
+    case kQueryGestureStatus:
+      return touch::GestureStatus(edition_.controls[index]);
+    case WM_RBUTTONUP:
+      // Opened from the main window's queue rather than inside this button's
+      // message, so a typing code button's wait runs the editor like any message.
+      if (edition_.controls[index].action == Action::kCodeButton)
+        PostMessageW(hwnd_, kEditCodeButton, index, 0);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      // The button presses itself (and takes the pointer) first.
+      const LRESULT result = CallWindowProcW(own, control, msg, wp, lp);
+      if (started_ && keypad_ && held_key_.Press(edition_, index)) {
+        SetTimer(control, kRepeatTimer, static_cast<UINT>(SystemRepeatTiming().delay_ms), nullptr);
+      }
+      return result;
+    }
+    case WM_TIMER:
+      if (wp == kRepeatTimer) {
+        RepeatHeldKey(control);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP: {
+      // The click the lift brings (if any) comes inside the button's own
+      // handling, and finds out there whether the held key already went out.
+      StopRepeating(control);
+      const LRESULT result = CallWindowProcW(own, control, msg, wp, lp);
+      held_key_.Lifted();
+      return result;
+    }
+    case WM_CAPTURECHANGED:
+    case WM_SHOWWINDOW:
+    case WM_DESTROY:
+      StopRepeating(control);
+      break;
   }
-  return CallWindowProcW(self->button_procs_[index], hwnd, msg, wp, lp);
+  return CallWindowProcW(own, control, msg, wp, lp);
+}
+
+// Still held: the button is pushed in, holds the pointer (a finger or the
+// mouse still down on it) and is on the screen. Otherwise the repeat stops at
+// once; each repeat went out whole, so nothing is left down.
+void MainWindow::RepeatHeldKey(HWND control) {
+  const bool held = GetCapture() == control && (SendMessageW(control, BM_GETSTATE, 0, 0) & BST_PUSHED) &&
+                    IsWindowVisible(hwnd_);
+  if (!held || !keypad_ || !held_key_.Repeat(*keypad_)) {
+    StopRepeating(control);
+    return;
+  }
+  SetTimer(control, kRepeatTimer, static_cast<UINT>(SystemRepeatTiming().interval_ms), nullptr);
+}
+
+void MainWindow::StopRepeating(HWND control) {
+  KillTimer(control, kRepeatTimer);
+  held_key_.Stop();
 }
 
 LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -220,6 +294,8 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp), HIWORD(wp));
       return 0;
+    case kQueryGestureStatus:
+      return touch::BackgroundGestureStatus();
     case WM_MOUSEACTIVATE:
       // WS_EX_NOACTIVATE alone does not stop every real click (or hover) from
       // activating the keypad; the key must land in the terminal.
@@ -330,7 +406,8 @@ void MainWindow::FollowPointerWhileHeld() {
 void MainWindow::OnCommand(int id, int notification) {
   const int index = id - kFirstControlId;
   if (notification != BN_CLICKED || index < 0 || index >= static_cast<int>(controls_.size())) return;
-  if (keypad_) OnControlClicked(*keypad_, index);
+  // A key that went out while held sends nothing more at its lift.
+  if (keypad_ && held_key_.ClickSends(index)) OnControlClicked(*keypad_, index);
 }
 
 void MainWindow::OnCodeButtonRightReleased(int index) {

@@ -13,6 +13,7 @@
 #include "app/tray_icon.h"
 #include "app/tray_win32.h"
 #include "app/window.h"
+#include "keys/key_repeat.h"
 
 namespace keypad {
 
@@ -49,7 +50,10 @@ class MainWindow : public Window {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  static LRESULT CALLBACK CodeButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnControlMessage(int index, HWND control, UINT msg, WPARAM wp, LPARAM lp);
+  void RepeatHeldKey(HWND control);
+  void StopRepeating(HWND control);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void OnCommand(int id, int notification);
   void OnTray(LPARAM mouse_message);
@@ -73,7 +77,8 @@ class MainWindow : public Window {
   HWND hwnd_ = nullptr;
   std::vector<HWND> controls_;
   std::vector<std::string> tags_;
-  std::vector<WNDPROC> button_procs_;  // the code buttons' own procedures, by control index
+  std::vector<WNDPROC> control_procs_;  // each control's own procedure, by control index
+  HeldKey held_key_;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   Win32NotificationArea notification_area_;  // the shell's, for the window once it is made

@@ -6,7 +6,9 @@ namespace keypad {
 class KeyOutput {
  public:
   virtual ~KeyOutput() = default;
-  // One keyboard event: virtual-key code, scan code 0, no extended flag.
+  // One keyboard event of virtual-key code `vk`, as a keyboard sends it: with
+  // the scan code the keyboard layout gives the key, and the extended flag
+  // where the key is an extended one (vk::IsExtended).
   virtual void KeyEvent(int vk, bool release) = 0;
 };
 

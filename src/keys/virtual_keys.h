@@ -24,6 +24,26 @@ constexpr int kF5 = 0x74;
 constexpr int kF6 = 0x75;
 constexpr int kF12 = 0x7B;
 
+// Whether a keyboard sends the key as an extended one: the arrows, INSERT,
+// DEL, Page Up and Page Down of the block beside the letters. Without the
+// flag, a program that reads more than the virtual-key code (the physical
+// key, raw input) sees the numeric pad's keys of the same scan codes.
+constexpr bool IsExtended(int key) {
+  switch (key) {
+    case kPrior:
+    case kNext:
+    case kLeft:
+    case kUp:
+    case kRight:
+    case kDown:
+    case kInsert:
+    case kDelete:
+      return true;
+    default:
+      return false;
+  }
+}
+
 constexpr int Digit(int d) {
   return k0 + d;
 }
