@@ -281,7 +281,11 @@ void MainWindow::RepeatHeldKey(HWND control) {
     StopRepeating(control);
     return;
   }
-  SetTimer(control, kRepeatTimer, static_cast<UINT>(SystemRepeatTiming().interval_ms), nullptr);
+  // From the delay's timer to the rate's, once: a timer that runs on keeps
+  // the rate, where one set again after each key would add the key's time.
+  if (held_key_.Repeats() == 1) {
+    SetTimer(control, kRepeatTimer, static_cast<UINT>(SystemRepeatTiming().interval_ms), nullptr);
+  }
 }
 
 void MainWindow::StopRepeating(HWND control) {

@@ -36,7 +36,7 @@ RepeatTiming KeyboardRepeatTiming(int delay_setting, int speed_setting) {
 
 bool HeldKey::Press(const Edition& edition, int index) {
   sent_while_held_ = -1;
-  clicked_ = false;
+  repeats_ = 0;
   const bool repeats = index >= 0 && index < static_cast<int>(edition.controls.size()) &&
                        RepeatsWhenHeld(edition.controls[index]);
   held_ = repeats ? index : -1;
@@ -46,8 +46,7 @@ bool HeldKey::Press(const Edition& edition, int index) {
 bool HeldKey::Repeat(Keypad& k) {
   if (held_ < 0) return false;
   SendKey(k.keys, k.edition.controls.at(held_).param, 0);
-  if (!clicked_) PlayClick(k);
-  clicked_ = true;
+  if (repeats_++ == 0) PlayClick(k);
   sent_while_held_ = held_;
   return true;
 }

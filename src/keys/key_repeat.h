@@ -35,6 +35,8 @@ class HeldKey {
   // The wait ran out with the key still held: sends the key again, with the
   // click sound the first time only. False when nothing is held any more.
   bool Repeat(Keypad& k);
+  // How often the key held now went out while held.
+  int Repeats() const { return repeats_; }
   // The pointer left the key, or the key lost the pointer: no more repeats.
   void Stop();
   // The pointer lifted; whatever click the lift brought has been handled.
@@ -46,7 +48,7 @@ class HeldKey {
  private:
   int held_ = -1;             // the key that repeats, -1 when none
   int sent_while_held_ = -1;  // the key that went out during this press
-  bool clicked_ = false;      // the first repeat played the click
+  int repeats_ = 0;
 };
 
 }  // namespace keypad

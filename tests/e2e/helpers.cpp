@@ -206,6 +206,52 @@ std::vector<Expected> ExpectedEvents(const ControlSpec& spec) {
   return {{key2, false}, {key1, false}, {key2, true}, {key1, true}};
 }
 
+namespace {
+
+bool ExtendedKey(DWORD vk) {
+  switch (vk) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_PRIOR:
+    case VK_NEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DWORD LayoutScanCode(DWORD vk) {
+  return MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+}
+
+// Every key the keypad sends is one of the layout's, with a scan code; the
+// key 0 a code button sends for a character that is no digit has none.
+bool ScanCodeOfTheLayout(DWORD vk, DWORD scan) {
+  const DWORD layout = LayoutScanCode(vk);
+  return scan == layout && (layout != 0 || vk == 0);
+}
+
+}  // namespace
+
+bool AsAKeyboardSendsIt(const probe::KeyEvent& e) {
+  return ScanCodeOfTheLayout(e.vk, e.scan) && ((e.flags & LLKHF_EXTENDED) != 0) == ExtendedKey(e.vk);
+}
+
+bool AsAKeyboardSendsIt(DWORD vk, LPARAM lparam, bool up) {
+  const DWORD bits = static_cast<DWORD>(lparam);
+  // Bits 16-23 the scan code, 24 the extended flag, 31 set for a release.
+  return ScanCodeOfTheLayout(vk, (bits >> 16) & 0xFF) && (((bits >> 24) & 1) != 0) == ExtendedKey(vk) &&
+         ((bits >> 31) != 0) == up;
+}
+
+std::string KeyboardForm(DWORD vk) {
+  return "scan " + probe::Hex(LayoutScanCode(vk)) + (ExtendedKey(vk) ? ", extended" : ", not extended");
+}
+
 bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code) {
   PostMessageW(run.Control(button), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
   HWND editor = probe::FindTopLevel(run.keypad.id, kEditorClass, 5000);

@@ -80,6 +80,17 @@ struct Expected {
 // What a click on a fixed key sends: a key pressed and released, or a chord.
 std::vector<Expected> ExpectedEvents(const ControlSpec& spec);
 
+// Whether the event carries what a keyboard's would: the scan code the
+// keyboard layout gives its virtual key (never 0, but for the key 0 a code
+// button sends in place of a character that is no digit),
+// and the extended flag exactly for the arrows, INSERT, DEL, Page Up and Page
+// Down of the block beside the letters.
+bool AsAKeyboardSendsIt(const probe::KeyEvent& e);
+// The same for the lParam of a WM_KEYDOWN (up: WM_KEYUP) a window got.
+bool AsAKeyboardSendsIt(DWORD vk, LPARAM lparam, bool up);
+// "scan 0x48, extended", for the messages.
+std::string KeyboardForm(DWORD vk);
+
 // Sets a code button through its editor, as a user would: a right click, the
 // two boxes filled in, OK. False (with a failed check) if that did not work.
 bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code);

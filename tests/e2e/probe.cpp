@@ -567,11 +567,32 @@ std::string DragThroughInput(int x1, int y1, int x2, int y2) {
   return "ok dragged through the input queue";
 }
 
+// The same as the runner's hold: the button goes down at one place and stays
+// down for `ms`; then, where `leave_ms` >= 0, the pointer moves to (x2, y2)
+// and stays there, still down, for `leave_ms`; then the button goes up.
+std::string HoldThroughInput(int x, int y, int ms, int x2, int y2, int leave_ms) {
+  if (!SetCursorPos(x, y) || !SendButton(MOUSEEVENTF_LEFTDOWN)) return InputError();
+  Sleep(static_cast<DWORD>(ms));
+  if (leave_ms >= 0) {
+    SetCursorPos(x2, y2);
+    Sleep(static_cast<DWORD>(leave_ms));
+  }
+  if (!SendButton(MOUSEEVENTF_LEFTUP)) return InputError();
+  return "ok held through the input queue";
+}
+
 }  // namespace
 
 std::string AskHost(const std::string& request, DWORD ms) {
-  int x = 0, y = 0, x2 = 0, y2 = 0;
+  int x = 0, y = 0, x2 = 0, y2 = 0, hold = 0, leave = 0;
   char end = 0;
+  if (WithoutDisplay() && std::sscanf(request.c_str(), "hold %d %d %d%c", &x, &y, &hold, &end) == 3) {
+    return HoldThroughInput(x, y, hold, 0, 0, -1);
+  }
+  if (WithoutDisplay() &&
+      std::sscanf(request.c_str(), "hold %d %d %d %d %d %d%c", &x, &y, &hold, &x2, &y2, &leave, &end) == 6) {
+    return HoldThroughInput(x, y, hold, x2, y2, leave);
+  }
   if (WithoutDisplay() && std::sscanf(request.c_str(), "click %d %d%c", &x, &y, &end) == 2) {
     return ClickThroughInput(x, y);
   }

@@ -192,8 +192,7 @@ bool Matches(const std::vector<probe::KeyEvent>& seen, const std::vector<Key>& w
   if (seen.size() != want.size()) return false;
   for (size_t i = 0; i < want.size(); ++i) {
     const probe::KeyEvent& e = seen[i];
-    if (e.vk != want[i].vk || e.up() != want[i].up || e.scan != 0 || !(e.flags & LLKHF_INJECTED) ||
-        (e.flags & LLKHF_EXTENDED)) {
+    if (e.vk != want[i].vk || e.up() != want[i].up || !AsAKeyboardSendsIt(e) || !(e.flags & LLKHF_INJECTED)) {
       return false;
     }
   }
@@ -454,7 +453,8 @@ void ScenarioCodeTyping(Run& run) {
   std::string reply = probe::AskHost("click " + Point(button));
   c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks 自定义1", reply);
   std::vector<probe::KeyEvent> seen = recorder.WaitFor(want.size(), 3000, 150);
-  c.Expect(Matches(seen, want), "600036 then Enter, each pressed then released, injected, scan code 0",
+  c.Expect(Matches(seen, want),
+           "600036 then Enter, each pressed then released, injected, with the layout's scan codes",
            Versus(seen, want));
   c.Expect(probe::TextOf(run.target_edit) == L"600036", "the target's edit box reads 600036",
            Utf8(probe::TextOf(run.target_edit)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "helpers.h"
+#include "target.h"
 
 namespace e2e {
 namespace {
@@ -20,8 +21,8 @@ bool Matches(const std::vector<probe::KeyEvent>& seen, const std::vector<Expecte
     const probe::KeyEvent& e = seen[i];
     bool message_ok = want[i].up ? (e.message == WM_KEYUP || e.message == WM_SYSKEYUP)
                                  : (e.message == WM_KEYDOWN || e.message == WM_SYSKEYDOWN);
-    if (e.vk != want[i].vk || e.up() != want[i].up || !message_ok || e.scan != 0 ||
-        (e.flags & LLKHF_EXTENDED) || !(e.flags & LLKHF_INJECTED) || e.extra != 0) {
+    if (e.vk != want[i].vk || e.up() != want[i].up || !message_ok || !AsAKeyboardSendsIt(e) ||
+        !(e.flags & LLKHF_INJECTED) || e.extra != 0) {
       return false;
     }
   }
@@ -31,9 +32,36 @@ bool Matches(const std::vector<probe::KeyEvent>& seen, const std::vector<Expecte
 std::string DescribeExpected(const std::vector<Expected>& want) {
   std::string text;
   for (const Expected& e : want) {
-    text += (text.empty() ? "" : ", ") + probe::Hex(e.vk) + (e.up ? " up" : " down");
+    text += (text.empty() ? "" : ", ") + probe::Hex(e.vk) + (e.up ? " up" : " down") + " (" +
+            KeyboardForm(e.vk) + ")";
   }
   return text;
+}
+
+// The key messages the target got for the events, once each has arrived:
+// the scan code and extended flag of each in its lParam, as from a keyboard.
+bool TargetGotThemAsFromAKeyboard(Run& run, const std::vector<Expected>& want, std::string* seen) {
+  std::vector<LPARAM> got(want.size(), 0);
+  probe::WaitUntil(
+      [&] {
+        for (size_t i = 0; i < want.size(); ++i) {
+          DWORD_PTR lparam = 0;
+          SendMessageTimeoutW(run.target_window, e2e_target::kKeyMessageLParam, want[i].vk,
+                              want[i].up ? 1 : 0, SMTO_ABORTIFHUNG, 2000, &lparam);
+          got[i] = static_cast<LPARAM>(lparam);
+          if (got[i] == 0) return false;
+        }
+        return true;
+      },
+      2000);
+  bool all = true;
+  seen->clear();
+  for (size_t i = 0; i < want.size(); ++i) {
+    *seen += (seen->empty() ? "" : ", ") + std::string(want[i].up ? "WM_KEYUP " : "WM_KEYDOWN ") +
+             probe::Hex(want[i].vk) + " lParam " + probe::Hex(static_cast<unsigned long>(got[i]));
+    all = all && AsAKeyboardSendsIt(want[i].vk, got[i], want[i].up);
+  }
+  return all;
 }
 
 bool IsFixedKey(const ControlSpec& spec) {
@@ -55,12 +83,14 @@ void ScenarioKeys(Run& run) {
     std::vector<Expected> want = ExpectedEvents(spec);
     recorder.Clear();
     DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(run.target_window, e2e_target::kForgetKeys, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
     SendMessageTimeoutW(run.Control(i), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
     std::vector<probe::KeyEvent> seen = recorder.WaitFor(want.size(), 2000, 60);
-    c.Expect(Matches(seen, want),
-             Name(spec) + " \"" + Utf8(FromGbk(spec.caption)) + "\": " + DescribeExpected(want) +
-                 ", injected, scan code 0, not extended",
-             probe::Describe(seen));
+    const std::string what = Name(spec) + " \"" + Utf8(FromGbk(spec.caption)) + "\"";
+    c.Expect(Matches(seen, want), what + ": " + DescribeExpected(want) + ", injected", probe::Describe(seen));
+    std::string messages;
+    c.Expect(TargetGotThemAsFromAKeyboard(run, want, &messages),
+             what + ": the target's key messages carry the same scan codes and extended flags", messages);
     bool released = true;
     for (const Expected& e : want)
       released = released && !(GetAsyncKeyState(static_cast<int>(e.vk)) & 0x8000);

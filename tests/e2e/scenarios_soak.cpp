@@ -136,8 +136,7 @@ long FirstDifference(const std::vector<probe::KeyEvent>& seen, const std::vector
   const size_t n = seen.size() < want.size() ? seen.size() : want.size();
   for (size_t i = 0; i < n; ++i) {
     const probe::KeyEvent& e = seen[i];
-    if (e.vk != want[i].vk || e.up() != want[i].up || e.scan != 0 || (e.flags & LLKHF_EXTENDED) ||
-        !(e.flags & LLKHF_INJECTED)) {
+    if (e.vk != want[i].vk || e.up() != want[i].up || !AsAKeyboardSendsIt(e) || !(e.flags & LLKHF_INJECTED)) {
       return static_cast<long>(i);
     }
   }

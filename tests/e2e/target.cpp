@@ -1,6 +1,7 @@
 // The window the keypad types into during the end-to-end runs: an ordinary
 // top-level window holding one edit box that keeps the focus. It logs nothing;
-// the driver reads the edit box's text with WM_GETTEXT.
+// the driver reads the edit box's text with WM_GETTEXT, and the lParam of the
+// last key messages its thread got with kKeyMessageLParam.
 //
 //   target.exe [--at X Y W H] [--topmost] [--keep-on-top]
 //
@@ -23,6 +24,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -34,6 +36,8 @@ using e2e_target::kEditId;
 HWND g_edit = nullptr;
 HWND g_passing = nullptr;      // the open list, tooltip, pop-up or form
 HWND g_empty_owner = nullptr;  // the 0 x 0 application window that owns the form
+// The lParam of the last key message of each virtual key: [0] down, [1] up.
+LPARAM g_key_lparams[2][256] = {};
 bool g_topmost = false;
 bool g_keep_on_top = false;
 int g_raises = 0;
@@ -223,6 +227,11 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case e2e_target::kClosePassingWindow:
       ClosePassingWindow();
       return 0;
+    case e2e_target::kKeyMessageLParam:
+      return g_key_lparams[lparam ? 1 : 0][wparam & 0xFF];
+    case e2e_target::kForgetKeys:
+      std::memset(g_key_lparams, 0, sizeof g_key_lparams);
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -268,6 +277,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
   SetFocus(g_edit);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
+      g_key_lparams[msg.message == WM_KEYUP ? 1 : 0][msg.wParam & 0xFF] = msg.lParam;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

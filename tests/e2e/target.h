@@ -12,6 +12,11 @@ constexpr int kEditId = 100;
 // inside the open message.
 constexpr unsigned int kOpenPassingWindow = 0x8000 + 10;  // WM_APP + 10
 constexpr unsigned int kClosePassingWindow = 0x8000 + 11;
+// Sent to the target's window: the lParam of the last WM_KEYDOWN (lParam 0)
+// or WM_KEYUP (lParam 1) its thread got for virtual key wParam, 0 when none
+// since the last kForgetKeys.
+constexpr unsigned int kKeyMessageLParam = 0x8000 + 12;
+constexpr unsigned int kForgetKeys = 0x8000 + 13;
 enum PassingWindow : unsigned {
   kMenu = 1,
   kDropDownList = 2,

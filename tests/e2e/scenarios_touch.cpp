@@ -1,0 +1,276 @@
+// The keypad under a finger: what each control answers when the system asks
+// which gestures a touch on it may start, and keys held down with the real
+// pointer -- the keys whose repetition is the point repeat at the system's
+// keyboard delay and rate, every other key sends one key at the lift.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "helpers.h"
+
+namespace e2e {
+namespace {
+
+// ---- what a touch may start ---------------------------------------------------------
+
+constexpr UINT kQueryGestureStatus = 0x02CC;  // WM_TABLET_QUERYSYSTEMGESTURESTATUS
+constexpr wchar_t kGestureProperty[] = L"MicrosoftTabletPenServiceProperty";
+constexpr DWORD kNoPressAndHold = 0x00000001;  // TABLET_DISABLE_PRESSANDHOLD
+constexpr DWORD kNoFlicks = 0x00010000;        // TABLET_DISABLE_FLICKS
+
+POINT Centre(HWND window) {
+  const RECT r = probe::WindowRect(window);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The window's answer to the system's question for a touch at `at`, and its
+// property, as "answer 0x10001, property 0x10001".
+std::string GestureAnswers(HWND window, POINT at, DWORD* answer, DWORD* property) {
+  DWORD_PTR result = 0xFFFFFFFF;
+  if (!SendMessageTimeoutW(window, kQueryGestureStatus, 0, MAKELPARAM(at.x, at.y), SMTO_ABORTIFHUNG, 2000,
+                           &result)) {
+    result = 0xFFFFFFFF;
+  }
+  *answer = static_cast<DWORD>(result);
+  *property = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(GetPropW(window, kGestureProperty)));
+  return "answer " + probe::Hex(*answer) + ", property " + probe::Hex(*property);
+}
+
+// The window the system asks about a touch at each control's centre is the
+// control itself, in each arrangement, so each control answers for itself
+// (each is asked, on the screen or not):
+// every one but the code buttons turns press-and-hold off (a touch presses at
+// once, a slow tap is a click), the code buttons keep it (a long touch is the
+// right click that opens their editor), and none allows flicks. The
+// background, where a press moves the window, answers as the fixed keys do.
+void ExpectEachControlAnswers(Run& run, const std::string& arrangement) {
+  auto& c = run.checks;
+  RECT client{};
+  GetClientRect(run.main, &client);
+  MapWindowPoints(run.main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  int on_screen = 0;
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    const ControlSpec& spec = run.edition.controls[i];
+    HWND control = run.Control(i);
+    const POINT centre = Centre(control);
+    // A control the arrangement leaves beyond the window's edge (the compact
+    // one shrinks the window) is not there to be touched, but answers all the same.
+    if (IsWindowVisible(control) && PtInRect(&client, centre)) {
+      ++on_screen;
+      c.Expect(WindowFromPoint(centre) == control,
+               arrangement + ": " + Name(spec) + " is the window under a touch at its centre");
+    }
+    const DWORD want = spec.action == Action::kCodeButton ? kNoFlicks : kNoPressAndHold | kNoFlicks;
+    DWORD answer = 0, property = 0;
+    const std::string seen = GestureAnswers(control, centre, &answer, &property);
+    c.Expect(
+        answer == want && property == want,
+        arrangement + ": " + Name(spec) + " answers " + probe::Hex(want) + " and holds it as its property",
+        seen);
+  }
+  c.Expect(on_screen > 15, arrangement + ": the controls on the screen were touched",
+           std::to_string(on_screen));
+
+  // A point of the background: the first, row by row, where no control is.
+  POINT gap{0, 0};
+  bool found = false;
+  for (LONG y = client.top + 2; y < client.bottom && !found; y += 3) {
+    for (LONG x = client.left + 2; x < client.right && !found; x += 3) {
+      gap = {x, y};
+      found = WindowFromPoint(gap) == run.main;
+    }
+  }
+  if (!c.Expect(found, arrangement + ": a touch on the background finds the window itself")) return;
+  DWORD answer = 0, property = 0;
+  const std::string seen = GestureAnswers(run.main, gap, &answer, &property);
+  c.Expect(answer == (kNoPressAndHold | kNoFlicks),
+           arrangement + ": the background answers " + probe::Hex(kNoPressAndHold | kNoFlicks), seen);
+}
+
+void ScenarioTouchAnswers(Run& run) {
+  if (!StartKeypad(run)) return;
+  ExpectEachControlAnswers(run, "normal");
+  Click(run.Control("扩展功能按钮"));
+  probe::Settle(run.main);
+  ExpectEachControlAnswers(run, "extended height");
+  Click(run.Control("按钮24"));
+  probe::Settle(run.main);
+  ExpectEachControlAnswers(run, "compact");
+}
+
+// ---- held keys -------------------------------------------------------------------------
+
+// The user's keyboard delay and rate for the run, restored at its end: not the
+// system's defaults, so that a keypad that ignored them shows.
+class KeyboardSettings {
+ public:
+  KeyboardSettings(UINT delay, UINT speed) {
+    SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &old_delay_, 0);
+    SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &old_speed_, 0);
+    set_ = SystemParametersInfoW(SPI_SETKEYBOARDDELAY, delay, nullptr, 0) &&
+           SystemParametersInfoW(SPI_SETKEYBOARDSPEED, speed, nullptr, 0);
+  }
+  ~KeyboardSettings() {
+    SystemParametersInfoW(SPI_SETKEYBOARDDELAY, old_delay_, nullptr, 0);
+    SystemParametersInfoW(SPI_SETKEYBOARDSPEED, old_speed_, nullptr, 0);
+  }
+  bool set() const { return set_; }
+
+ private:
+  UINT old_delay_ = 1, old_speed_ = 31;
+  bool set_ = false;
+};
+
+// Delay 0 is 250 ms; speed 20 is about 20.2 repeats a second (the keyboard's
+// scale runs from about 2.5 a second at 0 to about 30 at 31).
+constexpr UINT kDelaySetting = 0;
+constexpr UINT kSpeedSetting = 20;
+constexpr int kDelayMs = 250;
+constexpr double kIntervalMs = 1000.0 / (2.5 + kSpeedSetting * 27.5 / 31);
+
+struct Held {
+  std::string reply;
+  DWORD asked = 0;     // before the request: the press came later
+  DWORD answered = 0;  // after the reply: the lift came earlier
+  std::vector<probe::KeyEvent> events;
+  std::vector<probe::KeyEvent> after_lift;
+};
+
+// Holds the pointer down on `control` for `ms`; with `leave_ms`, then moves it
+// off the keypad, still down, for `leave_ms` before the lift.
+Held HoldDown(Run& run, probe::KeyRecorder& recorder, HWND control, int ms, int leave_ms = -1) {
+  Held held;
+  const POINT centre = Centre(control);
+  std::string request =
+      "hold " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " + std::to_string(ms);
+  if (leave_ms >= 0) request += " 2 2 " + std::to_string(leave_ms);
+  recorder.Clear();
+  held.asked = GetTickCount();
+  held.reply = probe::AskHost(request, static_cast<DWORD>(ms + std::max(leave_ms, 0)) + 15000);
+  held.answered = GetTickCount();
+  probe::Settle(run.main);
+  Sleep(500);
+  for (const probe::KeyEvent& e : recorder.Take()) {
+    (static_cast<LONG>(e.time - held.answered) > 0 ? held.after_lift : held.events).push_back(e);
+  }
+  return held;
+}
+
+// Whole presses and releases of `vk` only, each as a keyboard sends it.
+bool WholeKeysOf(const std::vector<probe::KeyEvent>& events, DWORD vk) {
+  if (events.size() % 2 != 0) return false;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i].vk != vk || events[i].up() != (i % 2 == 1) || !AsAKeyboardSendsIt(events[i])) return false;
+  }
+  return true;
+}
+
+std::vector<long> PressGaps(const std::vector<probe::KeyEvent>& events) {
+  std::vector<long> gaps;
+  for (size_t i = 2; i < events.size(); i += 2)
+    gaps.push_back(static_cast<long>(events[i].time - events[i - 2].time));
+  return gaps;
+}
+
+std::string Join(const std::vector<long>& values) {
+  std::string text;
+  for (long v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
+  return text;
+}
+
+void ScenarioHeldKeys(Run& run) {
+  auto& c = run.checks;
+  KeyboardSettings settings(kDelaySetting, kSpeedSetting);
+  if (!c.Expect(settings.set(), "the keyboard delay and rate are set for the run")) return;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND down = run.Control("按钮3");  // ↓
+  if (!c.Expect(down != nullptr, "the edition has ↓")) return;
+
+  // Whatever the machine does first with a pointer press (the emulator
+  // translates the code on its first run) is not held against the timing.
+  HoldDown(run, recorder, down, 60);
+
+  c.Note("↓ held 1.5 s: the key after the delay, then at the rate, until the lift");
+  const int hold_ms = 1500;
+  Held held = HoldDown(run, recorder, down, hold_ms);
+  c.Expect(held.reply.rfind("ok", 0) == 0, "the runner holds ↓ down", held.reply);
+  const size_t presses = held.events.size() / 2;
+  // Repeats at the delay and every interval after it while held: the last one
+  // falls half an interval before the lift.
+  const size_t most = static_cast<size_t>((hold_ms - kDelayMs) / kIntervalMs) + 1;
+  c.Expect(WholeKeysOf(held.events, VK_DOWN), "each repeat is a whole press and release of ↓",
+           probe::Describe(held.events));
+  c.Expect(presses >= most / 2 && presses <= most,
+           "between " + std::to_string(most / 2) + " and " + std::to_string(most) + " repeats in 1.5 s",
+           std::to_string(presses));
+  if (!held.events.empty()) {
+    const long first = static_cast<long>(held.events.front().time - held.asked);
+    c.Expect(first >= kDelayMs - 20, "the first goes out no sooner than the delay after the press",
+             std::to_string(first) + " ms after the request");
+  }
+  std::vector<long> gaps = PressGaps(held.events);
+  c.Note("gaps between repeats (ms): " + Join(gaps));
+  if (c.Expect(gaps.size() >= 3, "at least three gaps to measure", std::to_string(gaps.size()))) {
+    std::sort(gaps.begin(), gaps.end());
+    const long median = gaps[gaps.size() / 2];
+    c.Expect(median >= kIntervalMs - 5 && median <= kIntervalMs * 1.5 + 16,
+             "the repeats' median gap is the system's rate (" +
+                 std::to_string(static_cast<int>(kIntervalMs)) + " ms)",
+             std::to_string(median) + " ms");
+  }
+  c.Expect(held.after_lift.empty(), "nothing after the lift", probe::Describe(held.after_lift));
+  c.Expect(!(GetAsyncKeyState(VK_DOWN) & 0x8000), "↓ is not left held down");
+
+  c.Note("↓ held, then the pointer leaves the keypad while still down");
+  const int on_key_ms = 800;
+  held = HoldDown(run, recorder, down, on_key_ms, 1000);
+  c.Expect(held.reply.rfind("ok", 0) == 0, "the runner holds ↓ down and moves off", held.reply);
+  c.Expect(WholeKeysOf(held.events, VK_DOWN) && !held.events.empty(), "whole presses and releases of ↓",
+           probe::Describe(held.events));
+  if (!held.events.empty()) {
+    const long span = static_cast<long>(held.events.back().time - held.events.front().time);
+    c.Expect(
+        span <= on_key_ms - kDelayMs + kIntervalMs + 100, "the repeats stop when the pointer leaves the key",
+        "repeats for " + std::to_string(span) + " ms, " + std::to_string(held.events.size() / 2) + " keys");
+  }
+  c.Expect(held.after_lift.empty(), "nothing after the lift", probe::Describe(held.after_lift));
+
+  c.Note("Enter and 7 held 1.5 s: one key each, at the lift");
+  for (const char* name : {"按钮20", "按钮9"}) {
+    const int index = keypad::FindControl(run.edition, Gbk(name));
+    if (!c.Expect(index >= 0, std::string("the edition has ") + name)) continue;
+    const ControlSpec& spec = run.edition.controls[static_cast<size_t>(index)];
+    held = HoldDown(run, recorder, run.Control(static_cast<size_t>(index)), hold_ms);
+    std::vector<probe::KeyEvent> all = held.events;
+    all.insert(all.end(), held.after_lift.begin(), held.after_lift.end());
+    const bool one = all.size() == 2 && WholeKeysOf(all, static_cast<DWORD>(spec.param));
+    c.Expect(one, Name(spec) + ": one press and release", probe::Describe(all));
+    if (one) {
+      const long at = static_cast<long>(all.front().time - held.asked);
+      c.Expect(at >= hold_ms - 20, Name(spec) + ": it goes out at the lift",
+               std::to_string(at) + " ms after the request");
+    }
+  }
+
+  c.Note("a 60 ms tap on ↓: one key");
+  held = HoldDown(run, recorder, down, 60);
+  std::vector<probe::KeyEvent> all = held.events;
+  all.insert(all.end(), held.after_lift.begin(), held.after_lift.end());
+  c.Expect(all.size() == 2 && WholeKeysOf(all, VK_DOWN), "one press and release of ↓", probe::Describe(all));
+
+  c.Expect(GetForegroundWindow() == run.target_window, "the target stayed the foreground window");
+  recorder.Stop();
+}
+
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"touch-answers", ScenarioTouchAnswers,
+     "each control's answer to which gestures a touch on it may start"},
+    {"held-keys", ScenarioHeldKeys, "keys held with the real pointer: which repeat, at what rate, and when"},
+});
+
+}  // namespace
+}  // namespace e2e
