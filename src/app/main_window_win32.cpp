@@ -89,6 +89,17 @@ DWORD ControlStyle(ControlKind kind) {
   return common;
 }
 
+// Whether the pointer (a finger moves it too) is over the control. Asked
+// besides the button's pushed state, which follows the pointer only while
+// the pointer's messages reach the button: a system that routes them by the
+// foreground window's capture (Wine does, and the keypad is never in the
+// foreground) leaves a button pushed when the pointer slides off it.
+bool PointerOver(HWND control) {
+  POINT pointer{};
+  RECT area{};
+  return GetCursorPos(&pointer) && GetWindowRect(control, &area) && PtInRect(&area, pointer);
+}
+
 // The keyboard delay and repeat rate the user set, read at each press so that
 // a change in the control panel counts from the next held key.
 RepeatTiming SystemRepeatTiming() {
@@ -272,11 +283,12 @@ LRESULT MainWindow::OnControlMessage(int index, HWND control, UINT msg, WPARAM w
 }
 
 // Still held: the button is pushed in, holds the pointer (a finger or the
-// mouse still down on it) and is on the screen. Otherwise the repeat stops at
-// once; each repeat went out whole, so nothing is left down.
+// mouse still down on it), the pointer is over it and it is on the screen.
+// Otherwise the repeat stops at once; each repeat went out whole, so nothing
+// is left down.
 void MainWindow::RepeatHeldKey(HWND control) {
   const bool held = GetCapture() == control && (SendMessageW(control, BM_GETSTATE, 0, 0) & BST_PUSHED) &&
-                    IsWindowVisible(hwnd_);
+                    PointerOver(control) && IsWindowVisible(hwnd_);
   if (!held || !keypad_ || !held_key_.Repeat(*keypad_)) {
     StopRepeating(control);
     return;

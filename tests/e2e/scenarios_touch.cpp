@@ -135,25 +135,32 @@ struct Held {
   DWORD asked = 0;     // before the request: the press came later
   DWORD answered = 0;  // after the reply: the lift came earlier
   std::vector<probe::KeyEvent> events;
-  std::vector<probe::KeyEvent> after_lift;
+  // Keys pressed after the lift. (A key's release may come just after it: a
+  // repeat under way when the lift came goes out whole.)
+  std::vector<probe::KeyEvent> pressed_after_lift;
 };
 
-// Holds the pointer down on `control` for `ms`; with `leave_ms`, then moves it
-// off the keypad, still down, for `leave_ms` before the lift.
-Held HoldDown(Run& run, probe::KeyRecorder& recorder, HWND control, int ms, int leave_ms = -1) {
+// Holds the pointer down on `control` for `ms`; with `to`, then slides it,
+// still down, onto that window for `leave_ms` before the lift.
+Held HoldDown(Run& run, probe::KeyRecorder& recorder, HWND control, int ms, HWND to = nullptr,
+              int leave_ms = 0) {
   Held held;
   const POINT centre = Centre(control);
   std::string request =
       "hold " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " + std::to_string(ms);
-  if (leave_ms >= 0) request += " 2 2 " + std::to_string(leave_ms);
+  if (to) {
+    const POINT there = Centre(to);
+    request += " " + std::to_string(there.x) + " " + std::to_string(there.y) + " " + std::to_string(leave_ms);
+  }
   recorder.Clear();
   held.asked = GetTickCount();
-  held.reply = probe::AskHost(request, static_cast<DWORD>(ms + std::max(leave_ms, 0)) + 15000);
+  held.reply = probe::AskHost(request, static_cast<DWORD>(ms + leave_ms) + 15000);
   held.answered = GetTickCount();
   probe::Settle(run.main);
   Sleep(500);
-  for (const probe::KeyEvent& e : recorder.Take()) {
-    (static_cast<LONG>(e.time - held.answered) > 0 ? held.after_lift : held.events).push_back(e);
+  held.events = recorder.Take();
+  for (const probe::KeyEvent& e : held.events) {
+    if (!e.up() && static_cast<LONG>(e.time - held.answered) > 0) held.pressed_after_lift.push_back(e);
   }
   return held;
 }
@@ -222,22 +229,30 @@ void ScenarioHeldKeys(Run& run) {
                  std::to_string(static_cast<int>(kIntervalMs)) + " ms)",
              std::to_string(median) + " ms");
   }
-  c.Expect(held.after_lift.empty(), "nothing after the lift", probe::Describe(held.after_lift));
+  c.Expect(held.pressed_after_lift.empty(), "no key pressed after the lift",
+           probe::Describe(held.pressed_after_lift));
   c.Expect(!(GetAsyncKeyState(VK_DOWN) & 0x8000), "↓ is not left held down");
 
-  c.Note("↓ held, then the pointer leaves the keypad while still down");
-  const int on_key_ms = 800;
-  held = HoldDown(run, recorder, down, on_key_ms, 1000);
-  c.Expect(held.reply.rfind("ok", 0) == 0, "the runner holds ↓ down and moves off", held.reply);
-  c.Expect(WholeKeysOf(held.events, VK_DOWN) && !held.events.empty(), "whole presses and releases of ↓",
-           probe::Describe(held.events));
-  if (!held.events.empty()) {
-    const long span = static_cast<long>(held.events.back().time - held.events.front().time);
-    c.Expect(
-        span <= on_key_ms - kDelayMs + kIntervalMs + 100, "the repeats stop when the pointer leaves the key",
-        "repeats for " + std::to_string(span) + " ms, " + std::to_string(held.events.size() / 2) + " keys");
+  // The finger slides onto the next key before it lifts: the repeats stop,
+  // and the key it lifts on sends nothing either.
+  c.Note("↓ held, then the pointer slides onto ← while still down");
+  HWND left = run.Control("按钮2");  // ←
+  if (c.Expect(left != nullptr, "the edition has ←")) {
+    const int on_key_ms = 800;
+    held = HoldDown(run, recorder, down, on_key_ms, left, 1000);
+    c.Expect(held.reply.rfind("ok", 0) == 0, "the runner holds ↓ down and slides onto ←", held.reply);
+    c.Expect(WholeKeysOf(held.events, VK_DOWN) && !held.events.empty(),
+             "whole presses and releases of ↓ only", probe::Describe(held.events));
+    if (!held.events.empty()) {
+      const long span = static_cast<long>(held.events.back().time - held.events.front().time);
+      c.Expect(
+          span <= on_key_ms - kDelayMs + kIntervalMs + 100,
+          "the repeats stop when the pointer leaves the key",
+          "repeats for " + std::to_string(span) + " ms, " + std::to_string(held.events.size() / 2) + " keys");
+    }
+    c.Expect(held.pressed_after_lift.empty(), "no key pressed after the lift",
+             probe::Describe(held.pressed_after_lift));
   }
-  c.Expect(held.after_lift.empty(), "nothing after the lift", probe::Describe(held.after_lift));
 
   c.Note("Enter and 7 held 1.5 s: one key each, at the lift");
   for (const char* name : {"按钮20", "按钮9"}) {
@@ -245,8 +260,7 @@ void ScenarioHeldKeys(Run& run) {
     if (!c.Expect(index >= 0, std::string("the edition has ") + name)) continue;
     const ControlSpec& spec = run.edition.controls[static_cast<size_t>(index)];
     held = HoldDown(run, recorder, run.Control(static_cast<size_t>(index)), hold_ms);
-    std::vector<probe::KeyEvent> all = held.events;
-    all.insert(all.end(), held.after_lift.begin(), held.after_lift.end());
+    const std::vector<probe::KeyEvent>& all = held.events;
     const bool one = all.size() == 2 && WholeKeysOf(all, static_cast<DWORD>(spec.param));
     c.Expect(one, Name(spec) + ": one press and release", probe::Describe(all));
     if (one) {
@@ -258,8 +272,7 @@ void ScenarioHeldKeys(Run& run) {
 
   c.Note("a 60 ms tap on ↓: one key");
   held = HoldDown(run, recorder, down, 60);
-  std::vector<probe::KeyEvent> all = held.events;
-  all.insert(all.end(), held.after_lift.begin(), held.after_lift.end());
+  const std::vector<probe::KeyEvent>& all = held.events;
   c.Expect(all.size() == 2 && WholeKeysOf(all, VK_DOWN), "one press and release of ↓", probe::Describe(all));
 
   c.Expect(GetForegroundWindow() == run.target_window, "the target stayed the foreground window");
