@@ -290,7 +290,8 @@ void MainWindow::RepeatHeldKey(HWND control) {
   const bool held = GetCapture() == control && (SendMessageW(control, BM_GETSTATE, 0, 0) & BST_PUSHED) &&
                     PointerOver(control) && IsWindowVisible(hwnd_);
   if (!held || !keypad_ || !held_key_.Repeat(*keypad_)) {
-    StopRepeating(control);
+    KillTimer(control, kRepeatTimer);
+    held_key_.Stop();
     return;
   }
   // From the delay's timer to the rate's, once: a timer that runs on keeps
@@ -301,7 +302,10 @@ void MainWindow::RepeatHeldKey(HWND control) {
 }
 
 void MainWindow::StopRepeating(HWND control) {
-  KillTimer(control, kRepeatTimer);
+  // Only a held key has a timer: the release of every click need not ask the
+  // system to end one. (A timer left on another control ends at its next tick,
+  // finding nothing held.)
+  if (held_key_.Holding()) KillTimer(control, kRepeatTimer);
   held_key_.Stop();
 }
 

@@ -37,6 +37,8 @@ class HeldKey {
   bool Repeat(Keypad& k);
   // How often the key held now went out while held.
   int Repeats() const { return repeats_; }
+  // Whether a key that repeats is held (between its Press and its Stop).
+  bool Holding() const { return held_ >= 0; }
   // The pointer left the key, or the key lost the pointer: no more repeats.
   void Stop();
   // The pointer lifted; whatever click the lift brought has been handled.

@@ -3,7 +3,15 @@
 // message loop), built with the same toolchain and link options as the
 // keypad. scripts/bench compares the keypad's start with this one's under the
 // same Wine.
+//
+//   bare_window.exe [--button]
+//
+// With --button it is also the floor for a click: one standard button
+// (control id kBareButtonId) whose click handler sends the key 1, pressed and
+// released, through keybd_event as the keypad sends its keys, and nothing else.
 #include <windows.h>
+
+#include <cwchar>
 
 #include "app/startup_phases.h"
 
@@ -21,7 +29,19 @@ DWORD NowUs() {
   return static_cast<DWORD>(ticks / per_second * 1000000 + ticks % per_second * 1000000 / per_second);
 }
 
+constexpr int kBareButtonId = 1;
+
+void SendKeyOne() {
+  const BYTE scan = static_cast<BYTE>(MapVirtualKeyW('1', MAPVK_VK_TO_VSC));
+  keybd_event('1', scan, 0, 0);
+  keybd_event('1', scan, KEYEVENTF_KEYUP, 0);
+}
+
 LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_COMMAND && LOWORD(wparam) == kBareButtonId && HIWORD(wparam) == BN_CLICKED) {
+    SendKeyOne();
+    return 0;
+  }
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -38,7 +58,7 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int) {
   g_entered_us = NowUs();
   g_phase_message = RegisterWindowMessageW(keypad::kStartupPhaseMessage);
   WNDCLASSW wc{};
@@ -51,6 +71,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   HWND window = CreateWindowExW(0, wc.lpszClassName, L"Bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, 317, 434, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
+  if (command_line && std::wcsstr(command_line, L"--button")) {
+    CreateWindowExW(0, L"Button", L"1", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 60, 60, window,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBareButtonId)), instance, nullptr);
+  }
   ShowWindow(window, SW_SHOW);  // as the keypad shows itself, whatever the caller asked
   UpdateWindow(window);
   g_shown_us = NowUs();

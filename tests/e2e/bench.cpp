@@ -7,7 +7,10 @@
 //      phases the programs mark themselves (kStartupPhaseMessage); and the
 //      size of the skin engine the keypad writes;
 //   2. click to first key event: BM_CLICK on the digit 1 until a low-level
-//      keyboard hook in this process sees the key press;
+//      keyboard hook in this process sees the key press, against the same on
+//      a bare window's standard button that sends the key 1 (the floor); and
+//      the arrow down held with the pointer: the gaps between its repeats
+//      against the system's keyboard rate;
 //   3. typing a 6-digit code: the gaps between the digits and before Enter,
 //      as the hook sees them, and the keypad's CPU time during the typing;
 //   4. start-up with a hostile 10 MiB SN.ini (a million keys): the keypad's
@@ -161,9 +164,10 @@ std::wstring NewRunFolder(const std::wstring& name, const std::vector<std::wstri
 }
 
 // Starts `folder`\`exe` with `folder` as its current folder.
-probe::Process StartIn(const std::wstring& folder, const std::wstring& exe) {
+probe::Process StartIn(const std::wstring& folder, const std::wstring& exe,
+                       const std::wstring& arguments = L"") {
   std::wstring path = folder + L"\\" + exe;
-  std::wstring command = L"\"" + path + L"\"";
+  std::wstring command = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -608,6 +612,54 @@ void BenchEngineSize() {
 
 // ---- 2. click to first key event -----------------------------------------------------
 
+// BM_CLICK on `button` until the hook sees its key 1 pressed, `clicks` times
+// after a few warm-up clicks; and how long each BM_CLICK took to return.
+struct ClickTimes {
+  std::vector<double> latencies, round_trips;
+  int wrong = 0;
+};
+
+ClickTimes MeasureClicks(Hook& hook, HWND button, int clicks) {
+  ClickTimes times;
+  const int warmups = 3;
+  for (int i = 0; i < warmups + clicks; ++i) {
+    hook.Clear();
+    DWORD_PTR ignored = 0;
+    const double t0 = NowMs();
+    SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    const double returned = NowMs();
+    std::vector<KeyEvent> seen = hook.WaitFor(2, 2000);
+    const bool right = seen.size() >= 2 && seen[0].vk == '1' && !seen[0].up && seen[1].vk == '1' &&
+                       seen[1].up && seen[0].injected;
+    if (!right) {
+      ++times.wrong;
+      std::printf("  click %d: %s\n", i, KeysText(seen).c_str());
+    } else if (i >= warmups) {
+      times.latencies.push_back(seen[0].ms - t0);
+      times.round_trips.push_back(returned - t0);
+    }
+    Sleep(20);
+  }
+  return times;
+}
+
+// The floor for a click: a bare window's standard button whose click handler
+// sends the key 1 and nothing else, clicked the same way.
+bool MeasureBareButton(Hook& hook, int clicks, ClickTimes* times) {
+  probe::Process bare = StartIn(NewRunFolder(L"click-bare", {kBareExe}), kBareExe, L"--button");
+  HWND window = nullptr, button = nullptr;
+  probe::WaitUntil(
+      [&] {
+        window = WindowOf(bare.id, L"KeypadBenchBare");
+        button = window ? GetDlgItem(window, 1) : nullptr;
+        return button && IsWindowVisible(window);
+      },
+      15000);
+  if (button) *times = MeasureClicks(hook, button, clicks);
+  CloseProgram(bare, window);
+  return button && times->wrong == 0 && !times->latencies.empty();
+}
+
 void BenchClick(Hook& hook, HWND target_window, int clicks) {
   std::printf("== click to first key event: %d clicks on the digit 1\n", clicks);
   Keypad keypad;
@@ -626,7 +678,7 @@ void BenchClick(Hook& hook, HWND target_window, int clicks) {
     CloseProgram(keypad.process, keypad.main);
     return;
   }
-  // The floor under Wine: a key event made in this process, to the hook.
+  // A key event made in this process, to the hook: what Wine itself takes.
   std::vector<double> floor;
   for (int i = 0; i < 20; ++i) {
     hook.Clear();
@@ -638,34 +690,15 @@ void BenchClick(Hook& hook, HWND target_window, int clicks) {
     Sleep(5);
   }
 
-  std::vector<double> latencies, round_trips;
-  int wrong = 0;
-  const int warmups = 3;
-  for (int i = 0; i < warmups + clicks; ++i) {
-    hook.Clear();
-    DWORD_PTR ignored = 0;
-    const double t0 = NowMs();
-    SendMessageTimeoutW(one, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-    const double returned = NowMs();
-    std::vector<KeyEvent> seen = hook.WaitFor(2, 2000);
-    const bool right = seen.size() >= 2 && seen[0].vk == '1' && !seen[0].up && seen[1].vk == '1' &&
-                       seen[1].up && seen[0].injected;
-    if (!right) {
-      ++wrong;
-      std::printf("  click %d: %s\n", i, KeysText(seen).c_str());
-    } else if (i >= warmups) {
-      latencies.push_back(seen[0].ms - t0);
-      round_trips.push_back(returned - t0);
-    }
-    Sleep(20);
-  }
+  const ClickTimes times = MeasureClicks(hook, one, clicks);
   const bool stayed = GetForegroundWindow() == target_window;
   CloseProgram(keypad.process, keypad.main);
+  const std::vector<double>& latencies = times.latencies;
   std::string text;
   for (double x : latencies) text += Format(" %.2f", x);
   std::printf("  latencies (ms):%s\n", text.c_str());
-  if (wrong || latencies.empty()) {
-    AddError("click to first key event", Format("%d clicks did not give exactly the key 1", wrong));
+  if (times.wrong || latencies.empty()) {
+    AddError("click to first key event", Format("%d clicks did not give exactly the key 1", times.wrong));
     if (latencies.empty()) return;
   }
   if (!stayed) std::printf("  note: the target lost the foreground during the clicks\n");
@@ -674,14 +707,97 @@ void BenchClick(Hook& hook, HWND target_window, int clicks) {
          Format("%.2f ms (p90 %.2f, max %.2f)", median, p90, most), "<= 1 ms", median <= 1.0);
   AddRow("click to first key event, 90th percentile", Format("%.2f ms", p90), "<= 2 ms", p90 <= 2.0);
   AddRow("click to first key event, slowest", Format("%.2f ms", most), "<= 4 ms", most <= 4.0);
-  const double busy = Median(round_trips);
+  const double busy = Median(times.round_trips);
   AddRow("BM_CLICK sent to its return (keypad done), median", Format("%.2f ms", busy), "<= 2 ms",
          busy <= 2.0);
+
+  ClickTimes bare;
+  if (!MeasureBareButton(hook, clicks, &bare)) {
+    AddError("click on a bare window's button", Format("it did not give the key 1 (%d wrong)", bare.wrong));
+  } else {
+    text.clear();
+    for (double x : bare.latencies) text += Format(" %.2f", x);
+    std::printf("  a bare window's button (ms):%s\n", text.c_str());
+    const double floor_median = Median(bare.latencies);
+    AddInfo(Format("floor: a bare window's button to first key event, median of %u",
+                   static_cast<unsigned>(bare.latencies.size())),
+            Format("%.2f ms (p90 %.2f), BM_CLICK returned after %.2f ms", floor_median,
+                   Percentile(bare.latencies, 0.9), Median(bare.round_trips)));
+    const double ratio = median / floor_median;
+    AddRow("click to first key event against the bare button's, medians", Format("%.2fx", ratio), "<= 1.25x",
+           ratio <= 1.25);
+  }
   if (!floor.empty()) {
-    AddInfo(Format("floor: keybd_event in the bench to its hook, median of %u",
-                   static_cast<unsigned>(floor.size())),
+    AddInfo(Format("keybd_event in the bench to its hook, median of %u", static_cast<unsigned>(floor.size())),
             Format("%.2f ms", Median(floor)));
   }
+}
+
+// ---- held key -----------------------------------------------------------------------
+
+// The keyboard's repeat interval for the speed setting 0..31: about 2.5 to 30
+// repeats a second.
+double KeyboardIntervalMs(UINT speed) {
+  return 1000.0 / (2.5 + static_cast<double>(std::min<UINT>(speed, 31)) * 27.5 / 31.0);
+}
+
+// The pointer held down on ↓ through the input queue, `holds` times for 2 s:
+// the gaps between its repeats against the system's keyboard rate.
+void BenchHeldKey(Hook& hook, HWND target_window, int holds) {
+  UINT speed = 31;
+  SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
+  const double interval = KeyboardIntervalMs(speed);
+  std::printf("== held key: the pointer on the arrow down for 2 s, %d times (keyboard speed %u: %.1f ms)\n",
+              holds, speed, interval);
+  Keypad keypad;
+  const std::wstring reference = FullPath(L"runs\\reference");
+  const std::wstring folder =
+      NewRunFolder(L"held", {kKeypadExe, reference + L"\\SkinH_EL.dll", reference + L"\\SN.ini"});
+  if (!StartKeypad(folder, &keypad)) {
+    AddError("held key", "the keypad did not start");
+    probe::Kill(keypad.process);
+    return;
+  }
+  HWND down = Control(keypad, "按钮3");  // ↓
+  probe::MakeForeground(target_window, 5000);
+  std::vector<double> gaps;
+  int wrong = 0;
+  for (int i = 0; down && i < holds; ++i) {
+    RECT r{};
+    GetWindowRect(down, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Sleep(50);
+    hook.Clear();
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &input, sizeof input);
+    Sleep(2000);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof input);
+    Sleep(300);
+    double last_down = -1;
+    for (const KeyEvent& e : hook.Events()) {
+      if (e.vk != VK_DOWN) {
+        ++wrong;
+      } else if (!e.up) {
+        if (last_down >= 0) gaps.push_back(e.ms - last_down);
+        last_down = e.ms;
+      }
+    }
+  }
+  CloseProgram(keypad.process, keypad.main);
+  if (!down || wrong || gaps.size() < 10) {
+    AddError("held key", Format("%s, %d other keys, %u gaps", down ? "the arrow down held" : "no arrow down",
+                                wrong, static_cast<unsigned>(gaps.size())));
+    return;
+  }
+  const double median = Median(gaps), p90 = Percentile(gaps, 0.9);
+  AddRow(Format("held key: gap between repeats, median of %u", static_cast<unsigned>(gaps.size())),
+         Format("%.1f ms (system's rate %.1f ms)", median, interval), "within 10 % of the rate",
+         median >= interval * 0.9 && median <= interval * 1.1);
+  AddRow("held key: gap between repeats, 90th percentile", Format("%.1f ms", p90), "<= 1.5x the rate",
+         p90 <= interval * 1.5);
 }
 
 // ---- 3. typing a code ------------------------------------------------------------------
@@ -1018,6 +1134,7 @@ int wmain(int argc, wchar_t** argv) {
     AddError("key events", "the target program did not start");
   } else {
     BenchClick(hook, target_window, clicks);
+    BenchHeldKey(hook, target_window, 3);
     BenchTyping(hook, target_window, target_edit, typings);
   }
   hook.Stop();

@@ -82,7 +82,8 @@ TEST(HeldKeys, AHeldKeyRepeatsWholeKeysWithOneClickAndNothingAtTheLift) {
     Rig rig;
     rig.values.sound_on = sound;
     Hold hold{rig, {}, -1};
-    ASSERT_TRUE(hold.Press("按钮3"));      // ↓
+    ASSERT_TRUE(hold.Press("按钮3"));  // ↓
+    EXPECT_TRUE(hold.held.Holding());
     EXPECT_TRUE(rig.keys.events.empty());  // nothing before the delay runs out
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(hold.held.Repeat(rig.keypad));
     hold.Lift();
@@ -104,6 +105,7 @@ TEST(HeldKeys, KeysThatDoNotRepeatSendOneKeyAtTheLift) {
     Rig rig;
     Hold hold{rig, {}, -1};
     EXPECT_FALSE(hold.Press(name)) << name;
+    EXPECT_FALSE(hold.held.Holding()) << name;
     EXPECT_FALSE(hold.held.Repeat(rig.keypad)) << name;
     EXPECT_TRUE(rig.keys.events.empty()) << name;
     hold.Lift();
@@ -118,6 +120,7 @@ TEST(HeldKeys, ARepeatStoppedOnLeavingTheKeySendsNothingMore) {
   ASSERT_TRUE(hold.Press("按钮21"));  // ←回撤
   EXPECT_TRUE(hold.held.Repeat(rig.keypad));
   hold.held.Stop();  // the pointer left the key, or another window took it
+  EXPECT_FALSE(hold.held.Holding());
   EXPECT_FALSE(hold.held.Repeat(rig.keypad));
   // Back on the key for the lift: the key already went out, so no click.
   hold.Lift();
