@@ -612,11 +612,24 @@ void BenchEngineSize() {
 
 // ---- 2. click to first key event -----------------------------------------------------
 
+// A keypad started warm (its engine and SN.ini from the reference start) in
+// runs\<folder>; false, with an error row for `what`, when it did not start.
+bool StartWarmKeypad(const std::wstring& folder, const char* what, Keypad* keypad) {
+  const std::wstring reference = FullPath(L"runs\\reference");
+  const std::wstring run =
+      NewRunFolder(folder, {kKeypadExe, reference + L"\\SkinH_EL.dll", reference + L"\\SN.ini"});
+  if (StartKeypad(run, keypad)) return true;
+  AddError(what, "the keypad did not start");
+  probe::Kill(keypad->process);
+  return false;
+}
+
 // BM_CLICK on `button` until the hook sees its key 1 pressed, `clicks` times
 // after a few warm-up clicks; and how long each BM_CLICK took to return.
 struct ClickTimes {
   std::vector<double> latencies, round_trips;
   int wrong = 0;
+  double paint = 0;  // MeasurePressedPaint
 };
 
 ClickTimes MeasureClicks(Hook& hook, HWND button, int clicks) {
@@ -643,6 +656,22 @@ ClickTimes MeasureClicks(Hook& hook, HWND button, int clicks) {
   return times;
 }
 
+// The button's pressed and released look, drawn as a click draws them
+// (BM_SETSTATE on, then off), median of `times` in ms: the part of a click
+// that is paint.
+double MeasurePressedPaint(HWND button, int times) {
+  std::vector<double> took;
+  for (int i = 0; i < times; ++i) {
+    DWORD_PTR ignored = 0;
+    const double t0 = NowMs();
+    SendMessageTimeoutW(button, BM_SETSTATE, TRUE, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    SendMessageTimeoutW(button, BM_SETSTATE, FALSE, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    took.push_back(NowMs() - t0);
+    Sleep(5);
+  }
+  return Median(took);
+}
+
 // The floor for a click: a bare window's standard button whose click handler
 // sends the key 1 and nothing else, clicked the same way.
 bool MeasureBareButton(Hook& hook, int clicks, ClickTimes* times) {
@@ -655,7 +684,10 @@ bool MeasureBareButton(Hook& hook, int clicks, ClickTimes* times) {
         return button && IsWindowVisible(window);
       },
       15000);
-  if (button) *times = MeasureClicks(hook, button, clicks);
+  if (button) {
+    *times = MeasureClicks(hook, button, clicks);
+    times->paint = MeasurePressedPaint(button, clicks);
+  }
   CloseProgram(bare, window);
   return button && times->wrong == 0 && !times->latencies.empty();
 }
@@ -663,14 +695,7 @@ bool MeasureBareButton(Hook& hook, int clicks, ClickTimes* times) {
 void BenchClick(Hook& hook, HWND target_window, int clicks) {
   std::printf("== click to first key event: %d clicks on the digit 1\n", clicks);
   Keypad keypad;
-  const std::wstring reference = FullPath(L"runs\\reference");
-  const std::wstring folder =
-      NewRunFolder(L"click", {kKeypadExe, reference + L"\\SkinH_EL.dll", reference + L"\\SN.ini"});
-  if (!StartKeypad(folder, &keypad)) {
-    AddError("click to first key event", "the keypad did not start");
-    probe::Kill(keypad.process);
-    return;
-  }
+  if (!StartWarmKeypad(L"click", "click to first key event", &keypad)) return;
   HWND one = Control(keypad, "按钮12");
   if (!one || !probe::MakeForeground(target_window, 5000)) {
     AddError("click to first key event",
@@ -690,7 +715,8 @@ void BenchClick(Hook& hook, HWND target_window, int clicks) {
     Sleep(5);
   }
 
-  const ClickTimes times = MeasureClicks(hook, one, clicks);
+  ClickTimes times = MeasureClicks(hook, one, clicks);
+  times.paint = MeasurePressedPaint(one, clicks);
   const bool stayed = GetForegroundWindow() == target_window;
   CloseProgram(keypad.process, keypad.main);
   const std::vector<double>& latencies = times.latencies;
@@ -723,6 +749,8 @@ void BenchClick(Hook& hook, HWND target_window, int clicks) {
                    static_cast<unsigned>(bare.latencies.size())),
             Format("%.2f ms (p90 %.2f), BM_CLICK returned after %.2f ms", floor_median,
                    Percentile(bare.latencies, 0.9), Median(bare.round_trips)));
+    AddInfo("pressed and released paint (BM_SETSTATE on, off), median",
+            Format("keypad %.2f ms, bare button %.2f ms", times.paint, bare.paint));
     const double ratio = median / floor_median;
     AddRow("click to first key event against the bare button's, medians", Format("%.2fx", ratio), "<= 1.25x",
            ratio <= 1.25);
@@ -750,14 +778,7 @@ void BenchHeldKey(Hook& hook, HWND target_window, int holds) {
   std::printf("== held key: the pointer on the arrow down for 2 s, %d times (keyboard speed %u: %.1f ms)\n",
               holds, speed, interval);
   Keypad keypad;
-  const std::wstring reference = FullPath(L"runs\\reference");
-  const std::wstring folder =
-      NewRunFolder(L"held", {kKeypadExe, reference + L"\\SkinH_EL.dll", reference + L"\\SN.ini"});
-  if (!StartKeypad(folder, &keypad)) {
-    AddError("held key", "the keypad did not start");
-    probe::Kill(keypad.process);
-    return;
-  }
+  if (!StartWarmKeypad(L"held", "held key", &keypad)) return;
   HWND down = Control(keypad, "按钮3");  // ↓
   probe::MakeForeground(target_window, 5000);
   std::vector<double> gaps;

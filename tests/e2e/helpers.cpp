@@ -252,6 +252,23 @@ std::string KeyboardForm(DWORD vk) {
   return "scan " + probe::Hex(LayoutScanCode(vk)) + (ExtendedKey(vk) ? ", extended" : ", not extended");
 }
 
+std::vector<DWORD> PressGaps(const std::vector<probe::KeyEvent>& events) {
+  std::vector<DWORD> gaps;
+  const probe::KeyEvent* last = nullptr;
+  for (const probe::KeyEvent& e : events) {
+    if (e.up()) continue;
+    if (last) gaps.push_back(e.time - last->time);
+    last = &e;
+  }
+  return gaps;
+}
+
+std::string Join(const std::vector<DWORD>& values) {
+  std::string text;
+  for (DWORD v : values) text += (text.empty() ? "" : ", ") + std::to_string(v);
+  return text;
+}
+
 bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code) {
   PostMessageW(run.Control(button), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
   HWND editor = probe::FindTopLevel(run.keypad.id, kEditorClass, 5000);

@@ -90,6 +90,10 @@ bool AsAKeyboardSendsIt(const probe::KeyEvent& e);
 bool AsAKeyboardSendsIt(DWORD vk, LPARAM lparam, bool up);
 // "scan 0x48, extended", for the messages.
 std::string KeyboardForm(DWORD vk);
+// The milliseconds between one key press and the next, releases left out.
+std::vector<DWORD> PressGaps(const std::vector<probe::KeyEvent>& events);
+// "12, 60, 61", for the messages.
+std::string Join(const std::vector<DWORD>& values);
 
 // Sets a code button through its editor, as a user would: a right click, the
 // two boxes filled in, OK. False (with a failed check) if that did not work.

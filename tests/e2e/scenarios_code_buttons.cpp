@@ -207,23 +207,6 @@ std::string Versus(const std::vector<probe::KeyEvent>& seen, const std::vector<K
 }
 
 // The times between successive presses, in order.
-std::vector<DWORD> PressGaps(const std::vector<probe::KeyEvent>& events) {
-  std::vector<DWORD> gaps;
-  const probe::KeyEvent* last = nullptr;
-  for (const probe::KeyEvent& e : events) {
-    if (e.up()) continue;
-    if (last) gaps.push_back(e.time - last->time);
-    last = &e;
-  }
-  return gaps;
-}
-
-std::string Join(const std::vector<DWORD>& values) {
-  std::string text;
-  for (DWORD v : values) text += (text.empty() ? "" : ", ") + std::to_string(v);
-  return text;
-}
-
 void ClearTarget(Run& run) {
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 2000,

@@ -174,19 +174,6 @@ bool WholeKeysOf(const std::vector<probe::KeyEvent>& events, DWORD vk) {
   return true;
 }
 
-std::vector<long> PressGaps(const std::vector<probe::KeyEvent>& events) {
-  std::vector<long> gaps;
-  for (size_t i = 2; i < events.size(); i += 2)
-    gaps.push_back(static_cast<long>(events[i].time - events[i - 2].time));
-  return gaps;
-}
-
-std::string Join(const std::vector<long>& values) {
-  std::string text;
-  for (long v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
-  return text;
-}
-
 void ScenarioHeldKeys(Run& run) {
   auto& c = run.checks;
   KeyboardSettings settings(kDelaySetting, kSpeedSetting);
@@ -219,11 +206,11 @@ void ScenarioHeldKeys(Run& run) {
     c.Expect(first >= kDelayMs - 20, "the first goes out no sooner than the delay after the press",
              std::to_string(first) + " ms after the request");
   }
-  std::vector<long> gaps = PressGaps(held.events);
+  std::vector<DWORD> gaps = PressGaps(held.events);
   c.Note("gaps between repeats (ms): " + Join(gaps));
   if (c.Expect(gaps.size() >= 3, "at least three gaps to measure", std::to_string(gaps.size()))) {
     std::sort(gaps.begin(), gaps.end());
-    const long median = gaps[gaps.size() / 2];
+    const DWORD median = gaps[gaps.size() / 2];
     c.Expect(median >= kIntervalMs - 5 && median <= kIntervalMs * 1.5 + 16,
              "the repeats' median gap is the system's rate (" +
                  std::to_string(static_cast<int>(kIntervalMs)) + " ms)",
