@@ -22,10 +22,6 @@ namespace {
 constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
 // A held key's timer, on the key's own window.
 constexpr UINT_PTR kRepeatTimer = 1;
-// Asked of the window under a touch (tpcshrd.h), and the window property the
-// system's own answer (DefWindowProc's) is read from.
-constexpr UINT kQueryGestureStatus = 0x02CC;  // WM_TABLET_QUERYSYSTEMGESTURESTATUS
-constexpr wchar_t kGestureProperty[] = L"MicrosoftTabletPenServiceProperty";
 
 using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
 
@@ -216,7 +212,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
     // The same answer for a touch as ControlProc gives, for any path of the
     // system's that reads the property instead of asking.
-    SetPropW(control, kGestureProperty,
+    SetPropW(control, touch::kGestureProperty,
              reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(touch::GestureStatus(c))));
     controls_.push_back(control);
     SetControlFont(i);
@@ -242,7 +238,7 @@ LRESULT CALLBACK MainWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
 LRESULT MainWindow::OnControlMessage(int index, HWND control, UINT msg, WPARAM wp, LPARAM lp) {
   const WNDPROC own = control_procs_[index];
   switch (msg) {
-    case kQueryGestureStatus:
+    case touch::kQuerySystemGestureStatus:
       return touch::GestureStatus(edition_.controls[index]);
     case WM_RBUTTONUP:
       // Opened from the main window's queue rather than inside this button's
@@ -314,7 +310,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp), HIWORD(wp));
       return 0;
-    case kQueryGestureStatus:
+    case touch::kQuerySystemGestureStatus:
       return touch::BackgroundGestureStatus();
     case WM_MOUSEACTIVATE:
       // WS_EX_NOACTIVATE alone does not stop every real click (or hover) from

@@ -17,6 +17,11 @@
 
 namespace keypad::touch {
 
+// The system's question (tpcshrd.h; lParam: the touch's screen point), and
+// the window property its default answer is read from.
+constexpr unsigned kQuerySystemGestureStatus = 0x02CC;  // WM_TABLET_QUERYSYSTEMGESTURESTATUS
+constexpr wchar_t kGestureProperty[] = L"MicrosoftTabletPenServiceProperty";
+
 constexpr std::uint32_t kDisablePressAndHold = 0x00000001;  // TABLET_DISABLE_PRESSANDHOLD
 constexpr std::uint32_t kDisableFlicks = 0x00010000;        // TABLET_DISABLE_FLICKS
 

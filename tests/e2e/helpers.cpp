@@ -178,9 +178,14 @@ bool Checked(HWND box) {
   return state == BST_CHECKED;
 }
 
+POINT Centre(HWND window) {
+  const RECT r = probe::WindowRect(window);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 std::string Point(HWND window) {
-  RECT r = probe::WindowRect(window);
-  return std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+  const POINT centre = Centre(window);
+  return std::to_string(centre.x) + " " + std::to_string(centre.y);
 }
 
 bool IsTopmost(HWND window) {

@@ -63,7 +63,9 @@ bool CopyExeIntoRun(const Edition& edition);
 // work is done).
 void Click(HWND control);
 bool Checked(HWND box);
-// The centre of a window in screen coordinates, "x y" for the runner's click.
+// The centre of a window in screen coordinates.
+POINT Centre(HWND window);
+// The same as "x y", for the runner's click.
 std::string Point(HWND window);
 // Read inside the keypad: from outside, Wine keeps showing the topmost bit
 // after the window has left the topmost band.

@@ -150,6 +150,41 @@ HWND PassingWindowOf(const Run& run, const wchar_t* cls, const wchar_t* title = 
   return found;
 }
 
+// A window the keypad must leave above it: the keypad makes no move in the
+// z-order while it is open, and it is still open and above the keypad.
+void ExpectLeftAbove(Run& run, HWND window, probe::ZOrderWatch& keypad_moves) {
+  auto& c = run.checks;
+  // The keypad looks four times a second; watch it through six of its looks
+  // for a raise of its own.
+  probe::WaitUntil([&] { return keypad_moves.Moves() != 0 || !IsWindowVisible(window); }, 1500);
+  const LONG moves = keypad_moves.Moves();
+  c.Expect(moves == 0, "the keypad made no move in the z-order while it was open", std::to_string(moves));
+  c.Expect(IsWindowVisible(window), "it is still open 1.5 s later");
+  // Wine 8 at times puts a menu or a message box below the topmost windows a
+  // moment after showing it, with no call of SetWindowPos in any process
+  // (seen in a trace of every window call: about one run in three for the
+  // message box, the keypad making no move).
+  if (!AboveKeypad(run, window) && moves == 0) {
+    c.Note("Wine itself moved it below the keypad: " + ZOrder(run));
+  } else {
+    c.Expect(AboveKeypad(run, window), "and still above the keypad", ZOrder(run));
+  }
+}
+
+// The key 1, clicked with the real pointer, types into the target, which
+// keeps the focus. False when the target could not be given the focus first.
+bool ExpectKeyOneTypes(Run& run, HWND one) {
+  auto& c = run.checks;
+  if (!FocusTarget(run)) return false;
+  SendMessageW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  const std::string reply = probe::AskHost("click " + Point(one));
+  c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks the key 1", reply);
+  c.Expect(probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == L"1"; }, 3000),
+           "then the key 1 types into the target", Utf8(probe::TextOf(run.target_edit)));
+  c.Expect(GetForegroundWindow() == run.target_window, "which keeps the focus");
+  return true;
+}
+
 // What a terminal opens above other windows for a moment -- its context
 // menu, a drop-down or candidate list, a tooltip -- opened over the keypad's
 // middle, stays above the keypad for as long as it is open, and the keys
@@ -191,36 +226,14 @@ void ScenarioPassingWindows(Run& run) {
     const RECT r = probe::WindowRect(window);
     RECT common;
     c.Expect(IntersectRect(&common, &r, &pad) != FALSE, "over the keypad", RectText(r));
-    // The keypad looks four times a second; watch it through six of its looks
-    // for a raise of its own.
-    probe::WaitUntil([&] { return keypad_moves.Moves() != 0 || !IsWindowVisible(window); }, 1500);
-    const LONG moves = keypad_moves.Moves();
-    c.Expect(moves == 0, "the keypad made no move in the z-order while it was open", std::to_string(moves));
-    c.Expect(IsWindowVisible(window), "it is still open 1.5 s later");
-    if (!AboveKeypad(run, window) && moves == 0) {
-      c.Note("Wine itself moved it below the keypad: " + ZOrder(run));
-    } else {
-      c.Expect(AboveKeypad(run, window), "and still above the keypad", ZOrder(run));
-    }
+    ExpectLeftAbove(run, window, keypad_moves);
 
     PostMessageW(run.target_window, e2e_target::kClosePassingWindow, 0, 0);
     c.Expect(probe::WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000),
              "it closes");
-    if (!FocusTarget(run)) return;
-    SendMessageW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    const std::string reply = probe::AskHost("click " + Point(one));
-    c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks the key 1", reply);
-    c.Expect(probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == L"1"; }, 3000),
-             "then the key 1 types into the target", Utf8(probe::TextOf(run.target_edit)));
-    c.Expect(GetForegroundWindow() == run.target_window, "which keeps the focus");
+    if (!ExpectKeyOneTypes(run, one)) return;
   }
   ExpectClosesCleanly(run);
-}
-
-std::string Hex(LONG value) {
-  char text[16];
-  wsprintfA(text, "0x%08lX", static_cast<unsigned long>(value));
-  return text;
 }
 
 // What else a terminal opens over the keypad, and which of it the keypad may
@@ -259,41 +272,21 @@ void ScenarioCoveringWindows(Run& run) {
     const RECT r = probe::WindowRect(window);
     RECT common;
     c.Expect(IntersectRect(&common, &r, &pad) != FALSE, "over the keypad", RectText(r));
-    c.Note("its style " + Hex(GetWindowLongW(window, GWL_STYLE)) + ", extended style " +
-           Hex(GetWindowLongW(window, GWL_EXSTYLE)) +
+    c.Note("its style " + probe::Hex(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))) +
+           ", extended style " + probe::Hex(static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE))) +
            ", foreground: " + (GetForegroundWindow() == window ? "yes" : "no"));
     if (w.keypad_rises) {
       c.Expect(probe::WaitUntil([&] { return KeypadAbove(run, window); }, 1500),
                "the keypad is back above it within 1.5 s", ZOrder(run));
     } else {
-      // The keypad looks four times a second; watch it through six of its
-      // looks for a raise of its own.
-      probe::WaitUntil([&] { return keypad_moves.Moves() != 0 || !IsWindowVisible(window); }, 1500);
-      const LONG moves = keypad_moves.Moves();
-      c.Expect(moves == 0, "the keypad made no move in the z-order while it was open", std::to_string(moves));
-      c.Expect(IsWindowVisible(window), "it is still open 1.5 s later");
-      // As with the menus above, Wine 8 at times puts the message box below
-      // the topmost windows a moment after showing it, with no call of
-      // SetWindowPos in any process (seen in a trace of every window call:
-      // about one run in three, the keypad making no move).
-      if (!AboveKeypad(run, window) && moves == 0) {
-        c.Note("Wine itself moved it below the keypad: " + ZOrder(run));
-      } else {
-        c.Expect(AboveKeypad(run, window), "and still above the keypad", ZOrder(run));
-      }
+      ExpectLeftAbove(run, window, keypad_moves);
     }
     PostMessageW(run.target_window, e2e_target::kClosePassingWindow, 0, 0);
     c.Expect(probe::WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 5000),
              "it closes");
   }
   // The keys still type into the terminal afterwards.
-  if (!FocusTarget(run)) return;
-  SendMessageW(run.target_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-  const std::string reply = probe::AskHost("click " + Point(one));
-  c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks the key 1", reply);
-  c.Expect(probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == L"1"; }, 3000),
-           "then the key 1 types into the target", Utf8(probe::TextOf(run.target_edit)));
-  c.Expect(GetForegroundWindow() == run.target_window, "which keeps the focus");
+  if (!ExpectKeyOneTypes(run, one)) return;
   ExpectClosesCleanly(run);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/touch.h"
 #include "helpers.h"
 
 namespace e2e {
@@ -15,26 +16,20 @@ namespace {
 
 // ---- what a touch may start ---------------------------------------------------------
 
-constexpr UINT kQueryGestureStatus = 0x02CC;  // WM_TABLET_QUERYSYSTEMGESTURESTATUS
-constexpr wchar_t kGestureProperty[] = L"MicrosoftTabletPenServiceProperty";
-constexpr DWORD kNoPressAndHold = 0x00000001;  // TABLET_DISABLE_PRESSANDHOLD
-constexpr DWORD kNoFlicks = 0x00010000;        // TABLET_DISABLE_FLICKS
-
-POINT Centre(HWND window) {
-  const RECT r = probe::WindowRect(window);
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+constexpr DWORD kNoPressAndHold = keypad::touch::kDisablePressAndHold;
+constexpr DWORD kNoFlicks = keypad::touch::kDisableFlicks;
 
 // The window's answer to the system's question for a touch at `at`, and its
 // property, as "answer 0x10001, property 0x10001".
 std::string GestureAnswers(HWND window, POINT at, DWORD* answer, DWORD* property) {
   DWORD_PTR result = 0xFFFFFFFF;
-  if (!SendMessageTimeoutW(window, kQueryGestureStatus, 0, MAKELPARAM(at.x, at.y), SMTO_ABORTIFHUNG, 2000,
-                           &result)) {
+  if (!SendMessageTimeoutW(window, keypad::touch::kQuerySystemGestureStatus, 0, MAKELPARAM(at.x, at.y),
+                           SMTO_ABORTIFHUNG, 2000, &result)) {
     result = 0xFFFFFFFF;
   }
   *answer = static_cast<DWORD>(result);
-  *property = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(GetPropW(window, kGestureProperty)));
+  *property =
+      static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(GetPropW(window, keypad::touch::kGestureProperty)));
   return "answer " + probe::Hex(*answer) + ", property " + probe::Hex(*property);
 }
 
@@ -145,13 +140,8 @@ struct Held {
 Held HoldDown(Run& run, probe::KeyRecorder& recorder, HWND control, int ms, HWND to = nullptr,
               int leave_ms = 0) {
   Held held;
-  const POINT centre = Centre(control);
-  std::string request =
-      "hold " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " + std::to_string(ms);
-  if (to) {
-    const POINT there = Centre(to);
-    request += " " + std::to_string(there.x) + " " + std::to_string(there.y) + " " + std::to_string(leave_ms);
-  }
+  std::string request = "hold " + Point(control) + " " + std::to_string(ms);
+  if (to) request += " " + Point(to) + " " + std::to_string(leave_ms);
   recorder.Clear();
   held.asked = GetTickCount();
   held.reply = probe::AskHost(request, static_cast<DWORD>(ms + leave_ms) + 15000);
