@@ -7,10 +7,13 @@
 #include "app/dpi_win32.h"
 #include "app/label_win32.h"
 #include "app/layout_modes.h"
+#include "app/move_loop_win32.h"
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
 #include "app/touch.h"
+#include "app/touch_win32.h"
+#include "app/window_messages.h"
 #include "editions/dpi_scaling.h"
 #include "media/app_icon_win32.h"
 #include "media/click_queue_win32.h"
@@ -18,10 +21,6 @@
 namespace keypad {
 
 namespace {
-
-constexpr UINT kEditCodeButton = WM_APP + 1;  // wParam: control index
-// A held key's timer, on the key's own window.
-constexpr UINT_PTR kRepeatTimer = 1;
 
 using SetWindowLongFn = LONG(WINAPI*)(HWND, int, LONG);
 
@@ -83,26 +82,6 @@ DWORD ControlStyle(ControlKind kind) {
       return common;
   }
   return common;
-}
-
-// Whether the pointer (a finger moves it too) is over the control. Asked
-// besides the button's pushed state, which follows the pointer only while
-// the pointer's messages reach the button: a system that routes them by the
-// foreground window's capture (Wine does, and the keypad is never in the
-// foreground) leaves a button pushed when the pointer slides off it.
-bool PointerOver(HWND control) {
-  POINT pointer{};
-  RECT area{};
-  return GetCursorPos(&pointer) && GetWindowRect(control, &area) && PtInRect(&area, pointer);
-}
-
-// The keyboard delay and repeat rate the user set, read at each press so that
-// a change in the control panel counts from the next held key.
-RepeatTiming SystemRepeatTiming() {
-  UINT delay = 1, speed = 31;  // the system's own defaults: 500 ms, 30 a second
-  SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
-  SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
-  return KeyboardRepeatTiming(static_cast<int>(delay), static_cast<int>(speed));
 }
 
 void RegisterHelperClasses(HINSTANCE instance) {
@@ -174,6 +153,8 @@ bool MainWindow::Create(HINSTANCE instance) {
                           edition_.design_width, edition_.design_height, owner_, nullptr, instance, this);
   if (!hwnd_) return false;
   notification_area_.SetOwner(hwnd_);
+  held_key_.SetWindow(hwnd_);
+  HoldGestureStatus(hwnd_, touch::BackgroundGestureStatus());
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
@@ -210,10 +191,8 @@ void MainWindow::CreateControls(HINSTANCE instance) {
     // message, under Wine a round trip to the server each.
     control_procs_[i] = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
-    // The same answer for a touch as ControlProc gives, for any path of the
-    // system's that reads the property instead of asking.
-    SetPropW(control, touch::kGestureProperty,
-             reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(touch::GestureStatus(c))));
+    // The same answer for a touch as ControlProc gives.
+    HoldGestureStatus(control, touch::GestureStatus(c));
     controls_.push_back(control);
     SetControlFont(i);
   }
@@ -250,21 +229,13 @@ LRESULT MainWindow::OnControlMessage(int index, HWND control, UINT msg, WPARAM w
     case WM_LBUTTONDBLCLK: {
       // The button presses itself (and takes the pointer) first.
       const LRESULT result = CallWindowProcW(own, control, msg, wp, lp);
-      if (started_ && keypad_ && held_key_.Press(edition_, index)) {
-        SetTimer(control, kRepeatTimer, static_cast<UINT>(SystemRepeatTiming().delay_ms), nullptr);
-      }
+      if (started_ && keypad_) held_key_.Pressed(edition_, index, control);
       return result;
     }
-    case WM_TIMER:
-      if (wp == kRepeatTimer) {
-        RepeatHeldKey(control);
-        return 0;
-      }
-      break;
     case WM_LBUTTONUP: {
       // The click the lift brings (if any) comes inside the button's own
       // handling, and finds out there whether the held key already went out.
-      StopRepeating(control);
+      held_key_.Lifting();
       const LRESULT result = CallWindowProcW(own, control, msg, wp, lp);
       held_key_.Lifted();
       return result;
@@ -272,37 +243,12 @@ LRESULT MainWindow::OnControlMessage(int index, HWND control, UINT msg, WPARAM w
     case WM_CAPTURECHANGED:
     case WM_SHOWWINDOW:
     case WM_DESTROY:
-      StopRepeating(control);
+      // Only the held key's own loss of the pointer, hiding or end ends its
+      // hold; such a message to any other control leaves it alone.
+      held_key_.ControlLost(index);
       break;
   }
   return CallWindowProcW(own, control, msg, wp, lp);
-}
-
-// Still held: the button is pushed in, holds the pointer (a finger or the
-// mouse still down on it), the pointer is over it and it is on the screen.
-// Otherwise the repeat stops at once; each repeat went out whole, so nothing
-// is left down.
-void MainWindow::RepeatHeldKey(HWND control) {
-  const bool held = GetCapture() == control && (SendMessageW(control, BM_GETSTATE, 0, 0) & BST_PUSHED) &&
-                    PointerOver(control) && IsWindowVisible(hwnd_);
-  if (!held || !keypad_ || !held_key_.Repeat(*keypad_)) {
-    KillTimer(control, kRepeatTimer);
-    held_key_.Stop();
-    return;
-  }
-  // From the delay's timer to the rate's, once: a timer that runs on keeps
-  // the rate, where one set again after each key would add the key's time.
-  if (held_key_.Repeats() == 1) {
-    SetTimer(control, kRepeatTimer, static_cast<UINT>(SystemRepeatTiming().interval_ms), nullptr);
-  }
-}
-
-void MainWindow::StopRepeating(HWND control) {
-  // Only a held key has a timer: the release of every click need not ask the
-  // system to end one. (A timer left on another control ends at its next tick,
-  // finding nothing held.)
-  if (held_key_.Holding()) KillTimer(control, kRepeatTimer);
-  held_key_.Stop();
 }
 
 LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -311,7 +257,8 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnCommand(LOWORD(wp), HIWORD(wp));
       return 0;
     case touch::kQuerySystemGestureStatus:
-      return touch::BackgroundGestureStatus();
+      // Asked of the window about a point, which may lie over any control.
+      return GestureStatusAtPoint(hwnd_, edition_, lp);
     case WM_MOUSEACTIVATE:
       // WS_EX_NOACTIVATE alone does not stop every real click (or hover) from
       // activating the keypad; the key must land in the terminal.
@@ -325,7 +272,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // even for a non-activating one), which would take the focus from the
       // terminal. Once started, the keypad follows the pointer itself.
       if (wp == HTCAPTION && started_) {
-        FollowPointerWhileHeld();
+        FollowPointerWhileHeld(hwnd_);
         return 0;
       }
       break;
@@ -339,12 +286,16 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       PlayQueuedClicks();
       return 0;
     case WM_TIMER:
-      if (wp == OnTopKeeper::kTimerId) {
+      if (wp == kOnTopTimer) {
         on_top_.Check();
         return 0;
       }
+      if (wp == kHeldKeyTimer) {
+        if (keypad_) held_key_.Tick(*keypad_);
+        return 0;
+      }
       break;
-    case OnTopKeeper::kCheckNow:
+    case kCheckOnTop:
       on_top_.Check();
       return 0;
     case WM_DESTROY:
@@ -391,34 +342,6 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   }
 }
 
-void MainWindow::FollowPointerWhileHeld() {
-  const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-  if (!(GetAsyncKeyState(button) & 0x8000)) return;  // released before we got here
-  POINT start;
-  GetCursorPos(&start);
-  RECT origin;
-  GetWindowRect(hwnd_, &origin);
-  SetCapture(hwnd_);
-  MSG msg;
-  while (GetCapture() == hwnd_) {
-    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-      ReleaseCapture();
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-      POINT now;
-      GetCursorPos(&now);
-      SetWindowPos(hwnd_, nullptr, origin.left + now.x - start.x, origin.top + now.y - start.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      if (msg.message == WM_LBUTTONUP || !(msg.wParam & MK_LBUTTON)) ReleaseCapture();
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 void MainWindow::OnCommand(int id, int notification) {
   const int index = id - kFirstControlId;
   if (notification != BN_CLICKED || index < 0 || index >= static_cast<int>(controls_.size())) return;
@@ -435,6 +358,7 @@ void MainWindow::OnTray(LPARAM mouse_message) {
   // a keypad shown earlier would take the focus from the terminal.
   if (mouse_message != WM_LBUTTONUP || !started_) return;
   if (IsWindowVisible(hwnd_)) {
+    held_key_.Stop();
     SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_HIDE);
   } else {
@@ -449,6 +373,7 @@ void MainWindow::ShowTopmost() {
 }
 
 void MainWindow::OnDestroy() {
+  held_key_.Stop();
   on_top_.Stop();
   tray_.Remove();
   SetExtendedStyle(hwnd_, 0);

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/held_key_win32.h"
 #include "app/keypad.h"
-#include "app/shared_names.h"
 #include "app/stay_on_top_win32.h"
 #include "app/tray_icon.h"
 #include "app/tray_win32.h"
 #include "app/window.h"
-#include "keys/key_repeat.h"
 
 namespace keypad {
-
-static_assert(kTrayMessage == WM_APP + 100, "the tray message is one of the program's own");
 
 class MainWindow : public Window {
  public:
@@ -52,14 +49,11 @@ class MainWindow : public Window {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnControlMessage(int index, HWND control, UINT msg, WPARAM wp, LPARAM lp);
-  void RepeatHeldKey(HWND control);
-  void StopRepeating(HWND control);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void OnCommand(int id, int notification);
   void OnTray(LPARAM mouse_message);
   void OnCodeButtonRightReleased(int index);
   void OnDestroy();
-  void FollowPointerWhileHeld();
   void CreateControls(HINSTANCE instance);
   void LoadWindowIcons(HINSTANCE instance);
   void SetControlFont(size_t index);
@@ -78,7 +72,7 @@ class MainWindow : public Window {
   std::vector<HWND> controls_;
   std::vector<std::string> tags_;
   std::vector<WNDPROC> control_procs_;  // each control's own procedure, by control index
-  HeldKey held_key_;
+  HeldKeyInput held_key_;
   HICON big_icon_ = nullptr;
   HICON small_icon_ = nullptr;
   Win32NotificationArea notification_area_;  // the shell's, for the window once it is made

@@ -118,4 +118,43 @@ void TopmostGuard::Raised(std::uint32_t now) {
   if (count_ < kBurst) raises_[count_++] = now;
 }
 
+namespace {
+
+// Where a look at the z-order puts the keypad: below the window at the
+// index returned, at the top (-1), or nowhere (-2: nothing buries it).
+constexpr int kToTop = -1;
+constexpr int kStay = -2;
+
+int PlaceAfterLook(const std::vector<WindowOverKeypad>& above) {
+  for (size_t i = 0; i < above.size(); ++i) {
+    const WindowOverKeypad& w = above[i];
+    if (w.overlaps && !w.ours && ShouldRiseAbove(w.window)) return static_cast<int>(i) - 1;
+  }
+  return kStay;
+}
+
+// How many looks a raise may take while windows close under it.
+constexpr int kLooks = 3;
+
+}  // namespace
+
+bool RiseAboveBuryingWindow(ZOrder& z_order, TopmostGuard& guard, std::uint32_t now) {
+  bool asked = false;
+  for (int look = 0; look < kLooks; ++look) {
+    const std::vector<WindowOverKeypad> above = z_order.WindowsAbove();
+    const int place = PlaceAfterLook(above);
+    if (place == kStay) return false;
+    // One request per raise, however many looks it takes.
+    if (!asked && !guard.MayRaise(now)) return false;
+    asked = true;
+    const bool moved = place == kToTop ? z_order.MoveToTop() : z_order.MoveJustBelow(above[place].id);
+    if (moved) {
+      guard.Raised(now);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace keypad
+

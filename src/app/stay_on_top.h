@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace keypad {
 
@@ -78,5 +79,37 @@ class TopmostGuard {
   bool standing_down_ = false;
   std::uint32_t last_request_ = 0;  // while standing down
 };
+
+// A window above the keypad in the z-order, as one look at it found it.
+struct WindowOverKeypad {
+  std::uintptr_t id = 0;  // the system's handle
+  bool overlaps = false;  // lies over the keypad
+  // The keypad's own process (its boxes and editor) or another keypad: never
+  // risen over.
+  bool ours = false;
+  WindowAbove window;
+};
+
+// The z-order as far as the keypad may move in it.
+class ZOrder {
+ public:
+  virtual ~ZOrder() = default;
+  // The shown windows above the keypad, the highest first.
+  virtual std::vector<WindowOverKeypad> WindowsAbove() = 0;
+  // Puts the keypad just below the window `id`: false when the move did not
+  // take place (that window closed since the look).
+  virtual bool MoveJustBelow(std::uintptr_t id) = 0;
+  // Puts the keypad at the top of the topmost band.
+  virtual bool MoveToTop() = 0;
+};
+
+// Rises just above the highest main window that buries the keypad: right
+// below the window above that one, so that whatever must stay above the
+// keypad stays there; to the very top only where nothing is above that
+// window. Windows close at any moment: where the move finds the window it
+// was to go below gone, the keypad looks again rather than falling back to
+// the top, where it could cover an alert. The guard rations the raises
+// (`now`: its tick). True when the keypad moved.
+bool RiseAboveBuryingWindow(ZOrder& z_order, TopmostGuard& guard, std::uint32_t now);
 
 }  // namespace keypad

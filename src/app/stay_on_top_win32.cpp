@@ -2,6 +2,7 @@
 
 #include "app/shared_names.h"
 #include "app/text_win32.h"
+#include "app/window_messages.h"
 
 namespace keypad {
 
@@ -68,7 +69,7 @@ WindowAbove Describe(HWND window) {
 // keypad's window is found among this thread's own.
 BOOL CALLBACK SendCheckToKeypad(HWND window, LPARAM) {
   if (!IsKeypad(window)) return TRUE;
-  SendMessageW(window, OnTopKeeper::kCheckNow, 0, 0);
+  SendMessageW(window, kCheckOnTop, 0, 0);
   return FALSE;
 }
 
@@ -82,7 +83,7 @@ void CALLBACK OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG,
 void OnTopKeeper::Start(HWND keypad) {
   Stop();
   keypad_ = keypad;
-  SetTimer(keypad_, kTimerId, kCheckMs, nullptr);
+  SetTimer(keypad_, kOnTopTimer, kCheckMs, nullptr);
   // Out of context: the calls come to this thread's queue, so the hook loads
   // into no other process and runs between our own messages.
   foreground_hook_ =
@@ -93,42 +94,55 @@ void OnTopKeeper::Start(HWND keypad) {
 void OnTopKeeper::Stop() {
   if (foreground_hook_) UnhookWinEvent(foreground_hook_);
   foreground_hook_ = nullptr;
-  if (keypad_) KillTimer(keypad_, kTimerId);
+  if (keypad_) KillTimer(keypad_, kOnTopTimer);
   keypad_ = nullptr;
 }
 
-// Of the windows above the keypad that overlap it and are to be risen over,
-// the one highest in the z-order; null when there is none. A second keypad
-// is never one: two copies would only swap places.
-HWND OnTopKeeper::HighestBuryingWindow() const {
-  RECT mine;
-  if (!GetWindowRect(keypad_, &mine)) return nullptr;
-  HWND highest = nullptr;
-  for (HWND above = GetWindow(keypad_, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-    RECT theirs, common;
-    if (IsOwnProcess(above) || !IsWindowVisible(above) || IsKeypad(above) || !GetWindowRect(above, &theirs) ||
-        !IntersectRect(&common, &mine, &theirs)) {
-      continue;
+namespace {
+
+// The system's z-order seen from the keypad.
+class KeypadZOrder : public ZOrder {
+ public:
+  explicit KeypadZOrder(HWND keypad) : keypad_(keypad) {}
+
+  std::vector<WindowOverKeypad> WindowsAbove() override {
+    std::vector<WindowOverKeypad> above;
+    RECT mine;
+    if (!GetWindowRect(keypad_, &mine)) return above;
+    // Walked upwards from the keypad; handed back from the top down.
+    for (HWND w = GetWindow(keypad_, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+      if (!IsWindowVisible(w)) continue;
+      WindowOverKeypad entry;
+      entry.id = reinterpret_cast<std::uintptr_t>(w);
+      RECT theirs, common;
+      entry.overlaps = GetWindowRect(w, &theirs) && IntersectRect(&common, &mine, &theirs);
+      // A second keypad is never risen over: two copies would only swap places.
+      entry.ours = IsOwnProcess(w) || IsKeypad(w);
+      if (entry.overlaps && !entry.ours) entry.window = Describe(w);
+      above.insert(above.begin(), entry);
     }
-    if (ShouldRiseAbove(Describe(above))) highest = above;
+    return above;
   }
-  return highest;
-}
+  bool MoveJustBelow(std::uintptr_t id) override {
+    const HWND window = reinterpret_cast<HWND>(id);
+    return IsWindow(window) && SetWindowPos(keypad_, window, 0, 0, 0, 0, kFlags);
+  }
+  bool MoveToTop() override { return SetWindowPos(keypad_, HWND_TOPMOST, 0, 0, 0, 0, kFlags); }
+
+ private:
+  static constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  HWND keypad_;
+};
+
+}  // namespace
 
 // Just above the highest main window that buries the keypad, never activated:
 // the focus stays in the window the user clicked into, where the keys are to
-// go, and a menu or list that window opened stays above the keypad. Where the
-// window that was above it has gone in the meantime, to the top of the band.
+// go, and a menu, list or alert above that window stays above the keypad.
 void OnTopKeeper::Check() {
   if (!keypad_ || !IsWindowVisible(keypad_)) return;
-  const HWND burying = HighestBuryingWindow();
-  const DWORD now = GetTickCount();
-  if (!burying || !guard_.MayRaise(now)) return;
-  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  const HWND above_it = GetWindow(burying, GW_HWNDPREV);
-  const bool raised = (above_it && SetWindowPos(keypad_, above_it, 0, 0, 0, 0, flags)) ||
-                      SetWindowPos(keypad_, HWND_TOPMOST, 0, 0, 0, 0, flags);
-  if (raised) guard_.Raised(now);
+  KeypadZOrder z_order(keypad_);
+  RiseAboveBuryingWindow(z_order, guard_, GetTickCount());
 }
 
 }  // namespace keypad

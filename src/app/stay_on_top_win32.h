@@ -11,11 +11,6 @@ namespace keypad {
 
 class OnTopKeeper {
  public:
-  // The timer message the keypad's window hands to Check(), and the message
-  // the foreground hook sends it for a look at once.
-  static constexpr UINT_PTR kTimerId = 1;
-  static constexpr UINT kCheckNow = WM_APP + 3;
-
   OnTopKeeper() = default;
   ~OnTopKeeper() { Stop(); }
   OnTopKeeper(const OnTopKeeper&) = delete;
@@ -25,12 +20,11 @@ class OnTopKeeper {
   // after a Stop; a second Start replaces the first).
   void Start(HWND keypad);
   void Stop();
-  // Rises above a main window that lies over the keypad, if there is one.
+  // Rises above a main window that lies over the keypad, if there is one
+  // (at the keypad's kOnTopTimer and at its kCheckOnTop).
   void Check();
 
  private:
-  HWND HighestBuryingWindow() const;
-
   HWND keypad_ = nullptr;
   HWINEVENTHOOK foreground_hook_ = nullptr;
   TopmostGuard guard_;

@@ -11,4 +11,9 @@ std::uint32_t BackgroundGestureStatus() {
   return kDisablePressAndHold | kDisableFlicks;
 }
 
+std::uint32_t GestureStatusAt(const Edition& edition, int index) {
+  if (index < 0 || index >= static_cast<int>(edition.controls.size())) return BackgroundGestureStatus();
+  return GestureStatus(edition.controls[index]);
+}
+
 }  // namespace keypad::touch

@@ -29,5 +29,10 @@ constexpr std::uint32_t kDisableFlicks = 0x00010000;        // TABLET_DISABLE_FL
 std::uint32_t GestureStatus(const ControlSpec& control);
 // The answer of the main window, for its own background.
 std::uint32_t BackgroundGestureStatus();
+// The main window's answer for a touch on the control at `index` (-1, or
+// any index that names no control: the background). The system may ask the
+// main window about a point over one of its controls, and the answer must be
+// the one the control under the finger gives.
+std::uint32_t GestureStatusAt(const Edition& edition, int index);
 
 }  // namespace keypad::touch

@@ -31,32 +31,71 @@ RepeatTiming KeyboardRepeatTiming(int delay_setting, int speed_setting) {
   // 2.5 repeats a second at 0, 30 at 31, evenly between: in thousandths of a
   // repeat a second, 2,500 + speed * 27,500 / 31.
   const int millirate = 2500 + speed * 27500 / 31;
-  return {250 * (delay + 1), (1000 * 1000 + millirate / 2) / millirate};
+  return {250 * (delay + 1), (1000 * 1000 * 1000 + millirate / 2) / millirate};
 }
 
-bool HeldKey::Press(const Edition& edition, int index) {
+RepeatSchedule::RepeatSchedule(Microseconds pressed, RepeatTiming timing)
+    : first_(pressed + std::int64_t{timing.delay_ms} * 1000),
+      interval_(std::max<std::int64_t>(timing.interval_us, 1)) {}
+
+Microseconds RepeatSchedule::Due(std::int64_t n) const {
+  return first_ + n * interval_;
+}
+
+bool RepeatSchedule::TakeDue(Microseconds now) {
+  if (now < Due(next_)) return false;
+  // The next key is the first due after now: those a late tick missed are
+  // dropped rather than sent in a burst.
+  next_ = (now - first_) / interval_ + 1;
+  return true;
+}
+
+int RepeatSchedule::WaitMs(Microseconds now) const {
+  const Microseconds left = Due(next_) - now;
+  return static_cast<int>(std::max<Microseconds>((left + 999) / 1000, 1));
+}
+
+bool HeldKey::Press(const Edition& edition, int index, RepeatTiming timing, Microseconds now) {
+  Stop();  // a hold whose lift never came
   sent_while_held_ = -1;
   repeats_ = 0;
   const bool repeats = index >= 0 && index < static_cast<int>(edition.controls.size()) &&
                        RepeatsWhenHeld(edition.controls[index]);
   held_ = repeats ? index : -1;
-  return repeats;
-}
-
-bool HeldKey::Repeat(Keypad& k) {
-  if (held_ < 0) return false;
-  SendKey(k.keys, k.edition.controls.at(held_).param, 0);
-  if (repeats_++ == 0) PlayClick(k);
-  sent_while_held_ = held_;
+  if (!repeats) return false;
+  schedule_ = RepeatSchedule(now, timing);
+  timer_.Arm(schedule_.WaitMs(now));
   return true;
 }
 
+void HeldKey::Tick(Keypad& k, Microseconds now, bool still_held) {
+  if (held_ < 0) {
+    timer_.Disarm();  // a tick left over from a hold that ended
+    return;
+  }
+  if (!still_held) {
+    Stop();
+    return;
+  }
+  if (schedule_.TakeDue(now)) {
+    SendKey(k.keys, k.edition.controls.at(held_).param, 0);
+    if (repeats_++ == 0) PlayClick(k);
+    sent_while_held_ = held_;
+  }
+  timer_.Arm(schedule_.WaitMs(now));
+}
+
+void HeldKey::StopIfHeldBy(int index) {
+  if (index == held_) Stop();
+}
+
 void HeldKey::Stop() {
+  if (held_ >= 0) timer_.Disarm();
   held_ = -1;
 }
 
 void HeldKey::Lifted() {
-  held_ = -1;
+  Stop();
   sent_while_held_ = -1;
 }
 

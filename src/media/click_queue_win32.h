@@ -7,12 +7,12 @@
 
 #include <windows.h>
 
+#include "app/window_messages.h"
+
 namespace keypad {
 
-// The reminder, posted to the main window, which answers it with PlayQueuedClicks.
-constexpr UINT kPlayQueuedClicks = WM_APP + 2;
-
-// Asks for one playing of the click at the interface thread's next free
+// Asks for one playing (a kPlayQueuedClicks reminder to the main window,
+// which answers it with PlayQueuedClicks) of the click at the interface thread's next free
 // moment; plays it at once when no reminder can be posted to `window`.
 void QueueClick(HWND window);
 

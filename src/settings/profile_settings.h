@@ -1,4 +1,4 @@
-// ReadSetting and WriteSetting over SN.ini, shared with other processes.
+// ReadSetting and WriteSettings over SN.ini, shared with other processes.
 //
 // Every call looks at the file, under the lock all users of the file share, so
 // a change made by the other build or by hand is seen at the next call. What

@@ -53,10 +53,6 @@ class Settings {
   // Stores every value of one section in one change of the file: all of them or
   // none, so that a button's name can never be stored without its code.
   virtual FileError WriteSettings(const std::string& section, const SettingValues& values) = 0;
-  // One key; true when it is stored.
-  bool WriteSetting(const std::string& section, const std::string& key, const std::string& value) {
-    return WriteSettings(section, {{key, value}}) == FileError::kNone;
-  }
 };
 
 }  // namespace keypad

@@ -770,7 +770,10 @@ double KeyboardIntervalMs(UINT speed) {
 }
 
 // The pointer held down on ↓ through the input queue, `holds` times for 2 s:
-// the gaps between its repeats against the system's keyboard rate.
+// the gaps between its repeats, and their average rate over each hold,
+// against the system's keyboard rate. (Wine fires timers to the millisecond;
+// on Windows' 15.6 ms tick the gaps alternate, and the average is what keeps
+// the rate.)
 void BenchHeldKey(Hook& hook, HWND target_window, int holds) {
   UINT speed = 31;
   SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &speed, 0);
@@ -782,6 +785,7 @@ void BenchHeldKey(Hook& hook, HWND target_window, int holds) {
   HWND down = Control(keypad, "按钮3");  // ↓
   probe::MakeForeground(target_window, 5000);
   std::vector<double> gaps;
+  std::vector<double> rates;  // repeats a second, over each hold
   int wrong = 0;
   for (int i = 0; down && i < holds; ++i) {
     RECT r{};
@@ -797,15 +801,19 @@ void BenchHeldKey(Hook& hook, HWND target_window, int holds) {
     input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(1, &input, sizeof input);
     Sleep(300);
-    double last_down = -1;
+    double first_down = -1, last_down = -1;
+    int downs = 0;
     for (const KeyEvent& e : hook.Events()) {
       if (e.vk != VK_DOWN) {
         ++wrong;
       } else if (!e.up) {
         if (last_down >= 0) gaps.push_back(e.ms - last_down);
+        if (first_down < 0) first_down = e.ms;
         last_down = e.ms;
+        ++downs;
       }
     }
+    if (downs > 1 && last_down > first_down) rates.push_back((downs - 1) * 1000.0 / (last_down - first_down));
   }
   CloseProgram(keypad.process, keypad.main);
   if (!down || wrong || gaps.size() < 10) {
@@ -819,6 +827,10 @@ void BenchHeldKey(Hook& hook, HWND target_window, int holds) {
          median >= interval * 0.9 && median <= interval * 1.1);
   AddRow("held key: gap between repeats, 90th percentile", Format("%.1f ms", p90), "<= 1.5x the rate",
          p90 <= interval * 1.5);
+  const double rate = Median(rates), system_rate = 1000.0 / interval;
+  AddRow(Format("held key: average rate over a 2 s hold, median of %u", static_cast<unsigned>(rates.size())),
+         Format("%.2f a second (system's %.2f)", rate, system_rate), "within 3 % of the rate",
+         rate >= system_rate * 0.97 && rate <= system_rate * 1.03);
 }
 
 // ---- 3. typing a code ------------------------------------------------------------------

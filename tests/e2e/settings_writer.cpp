@@ -4,7 +4,7 @@
 // file at once and a test can kill one in the middle of a write.
 //
 //   settings_writer.exe write <prefix> <count> <report>
-//       writes [stress] <prefix>0=v0 .. <prefix>N-1=vN-1, one WriteSetting each,
+//       writes [stress] <prefix>0=v0 .. <prefix>N-1=vN-1, one write each,
 //       and lists each key with "ok" or "failed" in <report>
 //   settings_writer.exe read <count> <report>
 //       reads [card] ling <count> times and counts the reads that did not find it
@@ -70,7 +70,7 @@ int wmain(int argc, wchar_t** argv) {
     int failed = 0;
     for (int i = 0; i < count; ++i) {
       const std::string key = prefix + std::to_string(i);
-      const bool ok = settings.WriteSetting("stress", key, "v" + std::to_string(i));
+      const bool ok = settings.WriteSettings("stress", {{key, "v" + std::to_string(i)}}) == keypad::FileError::kNone;
       report += (ok ? "ok " : "failed ") + key + "\n";
       failed += ok ? 0 : 1;
     }
@@ -89,7 +89,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (mode == L"burst" && argc == 3) {
     WaitForGo();
-    for (int n = _wtoi(argv[2]);; ++n) settings.WriteSetting("card", "pifu", std::to_string(n));
+    for (int n = _wtoi(argv[2]);; ++n) settings.WriteSettings("card", {{"pifu", std::to_string(n)}});
   }
   std::printf("bad arguments\n");
   return 2;

@@ -14,6 +14,12 @@
 namespace keypad {
 namespace {
 
+// One key, as the handlers' several-key writes store it; true when stored.
+bool WriteOne(Settings& settings, const std::string& section, const std::string& key,
+              const std::string& value) {
+  return settings.WriteSettings(section, {{key, value}}) == FileError::kNone;
+}
+
 using std::string;
 
 // SN.ini in memory. `replace_fails` makes every replacement fail as a full disk or a
@@ -102,16 +108,16 @@ TEST(ProfileSettings, FirstStartAndChangesGiveTheExampleFile) {
   ProfileSettings settings(file);
   EXPECT_EQ(settings.ReadSetting("card", "pifu", "28"), "28");
   EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "2");
-  EXPECT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  EXPECT_TRUE(WriteOne(settings, "card", "ling", "1"));
   EXPECT_EQ(file.bytes, string("[card]\r\nling=1\r\n"));
   EXPECT_EQ(settings.ReadSetting("BT", "bt10", kZiDingYi), kZiDingYi);
   EXPECT_EQ(settings.ReadSetting("BT", "bt11", ""), "");
   EXPECT_EQ(file.bytes, string("[card]\r\nling=1\r\n"));  // reads never write
 
-  EXPECT_TRUE(settings.WriteSetting("card", "pifu", NumberToText(12)));
-  EXPECT_TRUE(settings.WriteSetting("BT", "bt10", "\xC6\xBD\xB0\xB2"));
-  EXPECT_TRUE(settings.WriteSetting("BT", "bt11", "000001"));
-  EXPECT_TRUE(settings.WriteSetting("card", "ling", "0"));
+  EXPECT_TRUE(WriteOne(settings, "card", "pifu", NumberToText(12)));
+  EXPECT_TRUE(WriteOne(settings, "BT", "bt10", "\xC6\xBD\xB0\xB2"));
+  EXPECT_TRUE(WriteOne(settings, "BT", "bt11", "000001"));
+  EXPECT_TRUE(WriteOne(settings, "card", "ling", "0"));
   EXPECT_EQ(file.bytes,
             string("[card]\r\nling=0\r\npifu=12\r\n[BT]\r\nbt10=\xC6\xBD\xB0\xB2\r\nbt11=000001\r\n"));
 
@@ -126,7 +132,7 @@ TEST(ProfileSettings, FirstStartAndChangesGiveTheExampleFile) {
 TEST(ProfileSettings, EmptyNameIsStoredAndBeatsTheDefault) {
   MemoryFile file;
   ProfileSettings settings(file);
-  EXPECT_TRUE(settings.WriteSetting("BT", "bt10", ""));
+  EXPECT_TRUE(WriteOne(settings, "BT", "bt10", ""));
   EXPECT_EQ(file.bytes, string("[BT]\r\nbt10=\r\n"));
   EXPECT_EQ(settings.ReadSetting("BT", "bt10", kZiDingYi), "");
 }
@@ -134,15 +140,15 @@ TEST(ProfileSettings, EmptyNameIsStoredAndBeatsTheDefault) {
 TEST(ProfileSettings, EveryCallGoesToTheFile) {
   MemoryFile file;
   ProfileSettings settings(file);
-  ASSERT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  ASSERT_TRUE(WriteOne(settings, "card", "ling", "1"));
   file.bytes = "[card]\r\nling=0\r\npifu=5\r\n";  // edited by hand while running
   EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "0");
-  ASSERT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  ASSERT_TRUE(WriteOne(settings, "card", "ling", "1"));
   EXPECT_EQ(file.bytes, string("[card]\r\nling=1\r\npifu=5\r\n"));  // the hand edit is kept
 
   file.bytes.reset();  // deleted while running
   EXPECT_EQ(settings.ReadSetting("card", "pifu", "28"), "28");
-  ASSERT_TRUE(settings.WriteSetting("card", "ling", "0"));
+  ASSERT_TRUE(WriteOne(settings, "card", "ling", "0"));
   EXPECT_EQ(file.bytes, string("[card]\r\nling=0\r\n"));
 }
 
@@ -165,7 +171,7 @@ TEST(ProfileSettings, FailedWritesLeaveTheFileAsItWas) {
     file.replace_fails = c.replace_fails;
     file.unreadable = c.unreadable;
     ProfileSettings settings(file);
-    EXPECT_FALSE(settings.WriteSetting(c.section, c.key, "0")) << c.what;
+    EXPECT_FALSE(WriteOne(settings, c.section, c.key, "0")) << c.what;
     EXPECT_EQ(file.bytes, old) << c.what;
     EXPECT_EQ(file.replaces, c.replaces) << c.what;
     file.unreadable = false;
@@ -176,7 +182,7 @@ TEST(ProfileSettings, FailedWritesLeaveTheFileAsItWas) {
   MemoryFile none;
   none.replace_fails = true;
   ProfileSettings settings(none);
-  EXPECT_FALSE(settings.WriteSetting("card", "ling", "1"));
+  EXPECT_FALSE(WriteOne(settings, "card", "ling", "1"));
   EXPECT_FALSE(none.bytes.has_value());
   EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "2");
 }
@@ -199,11 +205,11 @@ TEST(ProfileSettings, EveryLoadAndReplaceHoldsTheLock) {
   file.bytes = "[card]\r\nling=1\r\n";
   ProfileSettings settings(file);
   settings.ReadSetting("card", "ling", "2");
-  EXPECT_TRUE(settings.WriteSetting("card", "pifu", "3"));
+  EXPECT_TRUE(WriteOne(settings, "card", "pifu", "3"));
   EXPECT_EQ(settings.WriteSettings("BT", {{"bt10", "a"}, {"bt11", "1"}}), FileError::kNone);
   file.bytes.reset();
   settings.ReadSetting("card", "ling", "2");
-  EXPECT_TRUE(settings.WriteSetting("card", "ling", "0"));
+  EXPECT_TRUE(WriteOne(settings, "card", "ling", "0"));
   EXPECT_EQ(file.unlocked, 0);
   EXPECT_EQ(file.held, 0) << "every lock is given back";
   EXPECT_EQ(file.locks, 5);
@@ -241,7 +247,7 @@ TEST(ProfileSettings, ParsesOncePerVersionOfTheFile) {
   EXPECT_EQ(settings.parses(), 2);
 
   // Our own write makes a new file too.
-  EXPECT_TRUE(settings.WriteSetting("card", "ling", "1"));
+  EXPECT_TRUE(WriteOne(settings, "card", "ling", "1"));
   EXPECT_EQ(settings.parses(), 2) << "the write works on what was parsed";
   for (int i = 0; i < 10; ++i) EXPECT_EQ(settings.ReadSetting("card", "ling", "2"), "1");
   EXPECT_EQ(settings.parses(), 3);

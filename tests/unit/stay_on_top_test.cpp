@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,138 @@ TEST(ShouldRiseAbove, OnlyOverAProgramsOwnMainWindow) {
   // The class list is matched whole, not by its beginning.
   EXPECT_TRUE(ShouldRiseAbove(with([](WindowAbove& w) { w.class_name = "IMEX"; }))) << "IMEX";
   EXPECT_TRUE(ShouldRiseAbove(with([](WindowAbove& w) { w.class_name = "IM"; }))) << "IM";
+}
+
+// A z-order that changes under the keypad: each look gives the next of
+// `looks` (the last one again once they run out), and a window listed in
+// `closed` is gone by the time the keypad moves.
+class ChangingZOrder : public ZOrder {
+ public:
+  std::vector<std::vector<WindowOverKeypad>> looks;
+  std::vector<std::uintptr_t> closed;
+  std::vector<std::string> moves;  // "below 7", "top"
+
+  std::vector<WindowOverKeypad> WindowsAbove() override {
+    const size_t n = std::min(looked_++, looks.size() - 1);
+    return looks[n];
+  }
+  bool MoveJustBelow(std::uintptr_t id) override {
+    const bool there = std::find(closed.begin(), closed.end(), id) == closed.end();
+    moves.push_back("below " + std::to_string(id) + (there ? "" : " (gone)"));
+    return there;
+  }
+  bool MoveToTop() override {
+    moves.push_back("top");
+    return true;
+  }
+
+ private:
+  size_t looked_ = 0;
+};
+
+WindowOverKeypad Over(std::uintptr_t id, const WindowAbove& window, bool overlaps = true) {
+  WindowOverKeypad w;
+  w.id = id;
+  w.overlaps = overlaps;
+  w.window = window;
+  return w;
+}
+
+// Where the keypad goes when a main window buries it, also when windows
+// close between the look and the move: never above an alert that is still
+// there, and to the top only when nothing it must stay under is above.
+// A terminal's main window, made topmost, and a system-modal alert.
+WindowAbove TerminalWindow() {
+  WindowAbove w;
+  w.class_name = "TdxW_MainFrame_Class";
+  w.style = kVisible | kOverlappedWindow;
+  w.ex_style = window_ex_style::kTopmost;
+  w.foreground = true;
+  return w;
+}
+WindowAbove Alert() {
+  WindowAbove w;
+  w.class_name = "#32770";
+  w.style = kMessageBoxStyle;
+  w.ex_style = kMessageBoxExStyle;
+  return w;
+}
+
+TEST(RiseAboveBuryingWindow, StaysUnderWhatMustStayAboveAlsoWhenWindowsClose) {
+  const WindowAbove main_window = TerminalWindow();
+  const WindowAbove alert = Alert();
+  WindowAbove tooltip;
+  tooltip.class_name = "tooltips_class32";
+  tooltip.style = window_style::kPopup | kVisible;
+  WindowOverKeypad own_box = Over(9, alert);
+  own_box.ours = true;
+
+  const struct {
+    const char* what;
+    std::vector<std::vector<WindowOverKeypad>> looks;
+    std::vector<std::uintptr_t> closed;
+    std::vector<std::string> moves;
+  } cases[] = {
+      {"a main window at the top", {{Over(1, main_window)}}, {}, {"top"}},
+      {"a main window under an alert", {{Over(2, alert), Over(1, main_window)}}, {}, {"below 2"}},
+      {"under a tooltip elsewhere, over nothing",
+       {{Over(3, tooltip, false), Over(1, main_window, true)}},
+       {},
+       {"below 3"}},
+      {"under the keypad's own box", {{own_box, Over(1, main_window)}}, {}, {"below 9"}},
+      {"nothing buries it", {{Over(2, alert), Over(4, main_window, false)}}, {}, {}},
+      // The main window closed after the look: the keypad still goes only as
+      // high as just below the alert, which is still there.
+      {"the burying window closed meanwhile", {{Over(2, alert), Over(1, main_window)}}, {1}, {"below 2"}},
+      // The alert it was to go below closed: it looks again, and goes to the
+      // top now that nothing is above the main window.
+      {"the alert above it closed meanwhile",
+       {{Over(2, alert), Over(1, main_window)}, {Over(1, main_window)}},
+       {2},
+       {"below 2 (gone)", "top"}},
+      // The alert closed, but another came up: below that one.
+      {"one alert closed, another opened",
+       {{Over(2, alert), Over(1, main_window)}, {Over(5, alert), Over(1, main_window)}},
+       {2},
+       {"below 2 (gone)", "below 5"}},
+      {"everything above closed meanwhile",
+       {{Over(2, alert), Over(1, main_window)}, {}},
+       {2},
+       {"below 2 (gone)"}},
+      // Windows closing faster than it looks: it gives up, and never goes to
+      // the top in their place.
+      {"the window above closes at every look",
+       {{Over(2, alert), Over(1, main_window)}, {Over(5, alert), Over(1, main_window)},
+        {Over(6, alert), Over(1, main_window)}, {Over(7, alert), Over(1, main_window)}},
+       {2, 5, 6, 7},
+       {"below 2 (gone)", "below 5 (gone)", "below 6 (gone)"}},
+  };
+  for (const auto& c : cases) {
+    ChangingZOrder z_order;
+    z_order.looks = c.looks;
+    z_order.closed = c.closed;
+    TopmostGuard guard;
+    const bool moved = RiseAboveBuryingWindow(z_order, guard, 1000);
+    EXPECT_EQ(z_order.moves, c.moves) << c.what;
+    EXPECT_EQ(moved, !c.moves.empty() && c.moves.back().find("gone") == std::string::npos) << c.what;
+  }
+}
+
+// Only raises that took place count towards the guard's burst, and one raise
+// that took several looks asks the guard once.
+TEST(RiseAboveBuryingWindow, OneRaiseIsOneRequestToTheGuard) {
+  const WindowAbove main_window = TerminalWindow();
+  TopmostGuard guard;
+  for (int i = 0; i < TopmostGuard::kBurst; ++i) {
+    ChangingZOrder z_order;
+    z_order.looks = {{Over(2, Alert()), Over(1, main_window)}, {Over(1, main_window)}};
+    z_order.closed = {2};
+    EXPECT_TRUE(RiseAboveBuryingWindow(z_order, guard, 1000 + i)) << i;
+  }
+  ChangingZOrder z_order;
+  z_order.looks = {{Over(1, main_window)}};
+  EXPECT_FALSE(RiseAboveBuryingWindow(z_order, guard, 1100)) << "the burst is spent";
+  EXPECT_TRUE(z_order.moves.empty());
 }
 
 }  // namespace

@@ -48,5 +48,23 @@ TEST(Touch, OnlyTheCodeButtonsKeepPressAndHold) {
   EXPECT_EQ(touch::BackgroundGestureStatus(), touch::kDisablePressAndHold | touch::kDisableFlicks);
 }
 
+// Asked of the main window about a point, the answer is that of whatever lies
+// under it: a code button keeps press-and-hold there too, a fixed key and the
+// background do not.
+TEST(Touch, TheMainWindowAnswersForTheControlUnderThePoint) {
+  const Edition& edition = StandardEdition();
+  const std::uint32_t press_at_once = touch::kDisablePressAndHold | touch::kDisableFlicks;
+  const struct {
+    int index;
+    std::uint32_t want;
+  } cases[] = {
+      {FindControl(edition, "自定义1"), touch::kDisableFlicks},
+      {FindControl(edition, "按钮3"), press_at_once},
+      {-1, press_at_once},
+      {static_cast<int>(edition.controls.size()), press_at_once},
+  };
+  for (const auto& c : cases) EXPECT_EQ(touch::GestureStatusAt(edition, c.index), c.want) << c.index;
+}
+
 }  // namespace
 }  // namespace keypad

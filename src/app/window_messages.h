@@ -1,0 +1,37 @@
+// The keypad's own message and timer numbers, for its main window: the
+// messages the window posts or sends itself, and the timers it runs. Every
+// one is written here once, so no two concerns can pick the same number.
+// (The tray's callback message is in shared_names.h: the test programs post
+// it too.)
+#pragma once
+
+#include <windows.h>
+
+#include "app/shared_names.h"
+
+namespace keypad {
+
+// ---- messages (WM_APP + n) ---------------------------------------------------------------
+
+// A code button was right-clicked; wParam: its control index. Opened from
+// the main window's queue rather than inside the button's own message, so a
+// typing code button's wait runs the editor like any message.
+constexpr UINT kEditCodeButton = WM_APP + 1;
+// A click's sound is queued (media/click_queue_win32).
+constexpr UINT kPlayQueuedClicks = WM_APP + 2;
+// The foreground moved to another program: look at once whether a window
+// buries the keypad (app/stay_on_top_win32).
+constexpr UINT kCheckOnTop = WM_APP + 3;
+
+static_assert(kTrayMessage == WM_APP + 100, "the tray message is one of the program's own");
+
+// ---- timers (all on the main window) -------------------------------------------------------
+
+// Whether a window buries the keypad, looked at every so often.
+constexpr UINT_PTR kOnTopTimer = 1;
+// The pace of a held key. On the main window, not on the key's own: the
+// system's button class may run timers of its own on its windows, and a
+// message meant for one of them must never be taken for ours.
+constexpr UINT_PTR kHeldKeyTimer = 2;
+
+}  // namespace keypad
