@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,18 @@ void ExpectEachControlAnswers(Run& run, const std::string& arrangement) {
     const POINT centre = Centre(control);
     // A control the arrangement leaves beyond the window's edge (the compact
     // one shrinks the window) is not there to be touched, but answers all the same.
+    const DWORD want = spec.action == Action::kCodeButton ? kNoFlicks : kNoPressAndHold | kNoFlicks;
     if (IsWindowVisible(control) && PtInRect(&client, centre)) {
       ++on_screen;
       c.Expect(WindowFromPoint(centre) == control,
                arrangement + ": " + Name(spec) + " is the window under a touch at its centre");
+      // Whichever window the system asks about the point, the answer is the
+      // one of the control under the finger.
+      DWORD from_main = 0, main_property = 0;
+      const std::string seen = GestureAnswers(run.main, centre, &from_main, &main_property);
+      c.Expect(from_main == want,
+               arrangement + ": the window asked about " + Name(spec) + "'s centre answers as it does", seen);
     }
-    const DWORD want = spec.action == Action::kCodeButton ? kNoFlicks : kNoPressAndHold | kNoFlicks;
     DWORD answer = 0, property = 0;
     const std::string seen = GestureAnswers(control, centre, &answer, &property);
     c.Expect(
@@ -80,8 +87,10 @@ void ExpectEachControlAnswers(Run& run, const std::string& arrangement) {
   if (!c.Expect(found, arrangement + ": a touch on the background finds the window itself")) return;
   DWORD answer = 0, property = 0;
   const std::string seen = GestureAnswers(run.main, gap, &answer, &property);
-  c.Expect(answer == (kNoPressAndHold | kNoFlicks),
-           arrangement + ": the background answers " + probe::Hex(kNoPressAndHold | kNoFlicks), seen);
+  c.Expect(answer == (kNoPressAndHold | kNoFlicks) && property == answer,
+           arrangement + ": the background answers " + probe::Hex(kNoPressAndHold | kNoFlicks) +
+               " and holds it as the window's property",
+           seen);
 }
 
 void ScenarioTouchAnswers(Run& run) {
@@ -153,6 +162,46 @@ Held HoldDown(Run& run, probe::KeyRecorder& recorder, HWND control, int ms, HWND
     if (!e.up() && static_cast<LONG>(e.time - held.answered) > 0) held.pressed_after_lift.push_back(e);
   }
   return held;
+}
+
+// Runs `action` on a thread of its own `after_ms` after it is made, while
+// the scenario's thread holds a key down through the runner; the destructor
+// waits for it.
+class DuringHold {
+ public:
+  DuringHold(DWORD after_ms, std::function<void()> action) : after_ms_(after_ms), action_(std::move(action)) {
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+  }
+  ~DuringHold() {
+    if (thread_) WaitForSingleObject(thread_, 10000);
+    if (thread_) CloseHandle(thread_);
+  }
+  DuringHold(const DuringHold&) = delete;
+  DuringHold& operator=(const DuringHold&) = delete;
+  bool started() const { return thread_ != nullptr; }
+  DWORD ran_at() const { return ran_at_; }  // GetTickCount when the action began
+
+ private:
+  static DWORD WINAPI Run(void* self_) {
+    auto* self = static_cast<DuringHold*>(self_);
+    Sleep(self->after_ms_);
+    self->ran_at_ = GetTickCount();
+    self->action_();
+    return 0;
+  }
+  DWORD after_ms_;
+  std::function<void()> action_;
+  volatile DWORD ran_at_ = 0;
+  HANDLE thread_ = nullptr;
+};
+
+// The keys pressed after `at`, allowing `grace_ms` for a repeat already under way.
+size_t PressesAfter(const std::vector<probe::KeyEvent>& events, DWORD at, DWORD grace_ms) {
+  size_t n = 0;
+  for (const probe::KeyEvent& e : events) {
+    if (!e.up() && static_cast<LONG>(e.time - at) > static_cast<LONG>(grace_ms)) ++n;
+  }
+  return n;
 }
 
 // Whole presses and releases of `vk` only, each as a keyboard sends it.
@@ -229,6 +278,56 @@ void ScenarioHeldKeys(Run& run) {
     }
     c.Expect(held.pressed_after_lift.empty(), "no key pressed after the lift",
              probe::Describe(held.pressed_after_lift));
+  }
+
+  // The hold is ↓'s own: what another control is sent meanwhile -- a timer
+  // message, as the system's button class may run timers on its windows, and
+  // a show message -- does not end it.
+  if (left) {
+    c.Note("↓ held 1.5 s while ← is sent timer and show messages");
+    DuringHold others(500, [&] {
+      for (WPARAM id : {1, 2, 3}) SendMessageW(left, WM_TIMER, id, 0);
+      SendMessageW(left, WM_SHOWWINDOW, TRUE, 0);
+    });
+    held = HoldDown(run, recorder, down, hold_ms);
+    const DWORD sent_at = others.ran_at();
+    c.Expect(WholeKeysOf(held.events, VK_DOWN), "whole presses and releases of ↓ only",
+             probe::Describe(held.events));
+    c.Expect(sent_at != 0 && PressesAfter(held.events, sent_at, 0) >= 5,
+             "↓ goes on repeating after another control's messages",
+             std::to_string(PressesAfter(held.events, sent_at, 0)) + " keys after them, " +
+                 std::to_string(held.events.size() / 2) + " in all");
+  }
+
+  // The key itself loses the pointer, as when a box opens (the system sends
+  // the window that holds the pointer WM_CANCELMODE): the repeats stop.
+  c.Note("↓ held 1.5 s, losing the pointer's capture after 700 ms");
+  {
+    DuringHold cancel(700, [&] { SendMessageW(down, WM_CANCELMODE, 0, 0); });
+    held = HoldDown(run, recorder, down, hold_ms);
+    const DWORD at = cancel.ran_at();
+    c.Expect(!held.events.empty() && WholeKeysOf(held.events, VK_DOWN), "↓ repeated before",
+             probe::Describe(held.events));
+    c.Expect(at != 0 && PressesAfter(held.events, at, 60) == 0, "no key after the capture went",
+             std::to_string(PressesAfter(held.events, at, 60)) + " keys after it");
+  }
+
+  // Hidden from the tray while held: the repeats stop, and the keypad comes
+  // back with a click on the icon.
+  c.Note("↓ held 1.5 s, the keypad hidden from the tray after 700 ms");
+  {
+    DuringHold hide(700, [&] { PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP); });
+    held = HoldDown(run, recorder, down, hold_ms);
+    const DWORD at = hide.ran_at();
+    c.Expect(!held.events.empty() && WholeKeysOf(held.events, VK_DOWN), "↓ repeated before",
+             probe::Describe(held.events));
+    c.Expect(at != 0 && PressesAfter(held.events, at, 60) == 0, "no key after the keypad was hidden",
+             std::to_string(PressesAfter(held.events, at, 60)) + " keys after it");
+    c.Expect(!IsWindowVisible(run.main), "the keypad is hidden");
+    PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
+    probe::Settle(run.main);
+    c.Expect(IsWindowVisible(run.main), "a click on the icon shows it again");
+    FocusTarget(run);
   }
 
   c.Note("Enter and 7 held 1.5 s: one key each, at the lift");
