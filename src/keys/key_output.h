@@ -7,8 +7,10 @@ class KeyOutput {
  public:
   virtual ~KeyOutput() = default;
   // One keyboard event of virtual-key code `vk`, as a keyboard sends it: with
-  // the scan code the keyboard layout gives the key, and the extended flag
-  // where the key is an extended one (vk::IsExtended).
+  // the scan code of the key `vk` is on in the keyboard layout of the window
+  // in front at this event, which receives it (the keypad's own layout when no
+  // window is in front), and the extended flag where the key is an extended
+  // one (vk::IsExtended).
   virtual void KeyEvent(int vk, bool release) = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "keys/key_output_win32.h"
 
-#include <array>
+#include <windows.h>
 
 #include "app/bind_by_name_win32.h"
 #include "keys/virtual_keys.h"
@@ -11,17 +11,20 @@ namespace {
 
 using KeybdEventFn = void(WINAPI*)(BYTE, BYTE, DWORD, ULONG_PTR);
 
-// The scan code of every virtual key in the keyboard layout of the moment the
-// keypad sends its first key: looked up once, not on each key.
-std::array<BYTE, 256> LayoutScanCodes() {
-  std::array<BYTE, 256> scans{};
-  for (UINT key = 0; key < scans.size(); ++key) {
-    scans[key] = static_cast<BYTE>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-  }
-  return scans;
+}  // namespace
+
+LayoutId Win32KeyboardLayouts::InFront() {
+  // The key goes to the thread of the foreground window. With none (while the
+  // desktop switches) thread 0 asks for this thread's own layout.
+  const HWND front = GetForegroundWindow();
+  const DWORD thread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+  return reinterpret_cast<LayoutId>(GetKeyboardLayout(thread));
 }
 
-}  // namespace
+int Win32KeyboardLayouts::ScanCode(int vk, LayoutId layout) {
+  return static_cast<int>(
+      MapVirtualKeyExW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC, reinterpret_cast<HKL>(layout)));
+}
 
 void KeybdEventOutput::KeyEvent(int vk, bool release) {
   // Bound by name once, at the first key of the run, and used for every key
@@ -31,11 +34,10 @@ void KeybdEventOutput::KeyEvent(int vk, bool release) {
   // be loaded anyway.
   static const auto keybd_event_fn = reinterpret_cast<KeybdEventFn>(
       reinterpret_cast<void*>(BindSystemFunction("user32.dll", "keybd_event")));
-  static const std::array<BYTE, 256> scans = LayoutScanCodes();
   const BYTE key = static_cast<BYTE>(vk);
   DWORD flags = release ? KEYEVENTF_KEYUP : 0;
   if (vk::IsExtended(key)) flags |= KEYEVENTF_EXTENDEDKEY;
-  keybd_event_fn(key, scans[key], flags, 0);
+  keybd_event_fn(key, scans_.ScanCodeInFront(key), flags, 0);
 }
 
 }  // namespace keypad

@@ -1,13 +1,26 @@
 #pragma once
 
 #include "keys/key_output.h"
+#include "keys/layout_scan_codes.h"
 
 namespace keypad {
 
-// keybd_event of user32, bound by name at the first keystroke of the run.
+// The layouts of the window in front and their scan codes, from user32.
+class Win32KeyboardLayouts : public KeyboardLayouts {
+ public:
+  LayoutId InFront() override;
+  int ScanCode(int vk, LayoutId layout) override;
+};
+
+// keybd_event of user32, bound by name at the first keystroke of the run, with
+// the scan code of the key in the layout of the window in front.
 class KeybdEventOutput : public KeyOutput {
  public:
   void KeyEvent(int vk, bool release) override;
+
+ private:
+  Win32KeyboardLayouts layouts_;
+  LayoutScanCodes scans_{layouts_};
 };
 
 }  // namespace keypad

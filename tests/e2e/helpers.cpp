@@ -229,8 +229,12 @@ bool ExtendedKey(DWORD vk) {
   }
 }
 
+// In the keyboard layout of the thread of the window in front, which gets the
+// keys (the keypad never is that window; with none in front, this thread's).
 DWORD LayoutScanCode(DWORD vk) {
-  return MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  const HWND front = GetForegroundWindow();
+  const HKL layout = GetKeyboardLayout(front ? GetWindowThreadProcessId(front, nullptr) : 0);
+  return MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, layout);
 }
 
 // Every key the keypad sends is one of the layout's, with a scan code; the

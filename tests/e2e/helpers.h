@@ -83,10 +83,10 @@ struct Expected {
 std::vector<Expected> ExpectedEvents(const ControlSpec& spec);
 
 // Whether the event carries what a keyboard's would: the scan code the
-// keyboard layout gives its virtual key (never 0, but for the key 0 a code
-// button sends in place of a character that is no digit),
-// and the extended flag exactly for the arrows, INSERT, DEL, Page Up and Page
-// Down of the block beside the letters.
+// keyboard layout of the window in front gives its virtual key (never 0, but
+// for the key 0 a code button sends in place of a character that is no
+// digit), and the extended flag exactly for the arrows, INSERT, DEL, Page Up
+// and Page Down of the block beside the letters.
 bool AsAKeyboardSendsIt(const probe::KeyEvent& e);
 // The same for the lParam of a WM_KEYDOWN (up: WM_KEYUP) a window got.
 bool AsAKeyboardSendsIt(DWORD vk, LPARAM lparam, bool up);

@@ -152,7 +152,7 @@ set_tests_properties(e2e.${KEYPAD_E2E_ARCH}.settings-crash PROPERTIES
 # fails instead (scripts/emulator).
 if(KEYPAD_E2E_EMULATED)
   set(E2E_EMULATED_SCENARIOS
-      start-up window keys code-typing code-editor code-empty code-non-digit
+      start-up window keys keys-target-layout code-typing code-editor code-empty code-non-digit
       settings-first-start settings-deleted settings-read-only settings-two-writers settings-locked
       settings-held-at-start skin-first-start skin-engine-missing skin-stored-numbers two-builds
       close tray taskbar-created dpi-change clicks-stalled-device planted-system-dlls

@@ -4,6 +4,8 @@
 // places that move the window.
 #include <windows.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,166 @@ void ScenarioKeys(Run& run) {
   recorder.Stop();
 }
 
+// ---- the layout of the window that receives the keys ------------------------------
+
+// What the target's thread answers (0 when it does not answer).
+DWORD_PTR AskTarget(Run& run, UINT message, WPARAM wparam, LPARAM lparam = 0) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(run.target_window, message, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &answer);
+  return answer;
+}
+
+std::string LayoutText(DWORD_PTR layout) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(layout));
+  return text;
+}
+
+struct Layouts {
+  DWORD_PTR drivers, targets_before, loaded, targets, targets_from_outside;
+};
+
+// The French layout loaded in the target's thread, and what each side then
+// says of which layout that thread has.
+Layouts LoadFrenchInTheTarget(Run& run) {
+  Layouts l{};
+  l.drivers = reinterpret_cast<DWORD_PTR>(GetKeyboardLayout(0));
+  l.targets_before = AskTarget(run, e2e_target::kThreadLayout, 0);
+  l.loaded = AskTarget(run, e2e_target::kLoadLayout, 0x40C);
+  l.targets = AskTarget(run, e2e_target::kThreadLayout, 0);
+  // As the keypad, another process, sees it.
+  l.targets_from_outside =
+      reinterpret_cast<DWORD_PTR>(GetKeyboardLayout(GetWindowThreadProcessId(run.target_window, nullptr)));
+  return l;
+}
+
+// Says plainly what this run can show: whether the target's thread got a
+// layout of its own, and whether its keys differ from the driver's.
+void NoteWhatTheLayoutsAllow(Run& run, const Layouts& l, DWORD z_in_target) {
+  auto& c = run.checks;
+  const DWORD z_in_driver = MapVirtualKeyW('Z', MAPVK_VK_TO_VSC);
+  c.Note("keyboard layouts: the driver's thread " + LayoutText(l.drivers) + "; the target's thread " +
+         LayoutText(l.targets_before) + ", LoadKeyboardLayoutW(\"0000040C\", KLF_ACTIVATE) there gave " +
+         LayoutText(l.loaded) + ", then its thread has " + LayoutText(l.targets) +
+         "; GetKeyboardLayout of the target's thread from another process: " +
+         LayoutText(l.targets_from_outside) + "; Z is scan " + probe::Hex(z_in_target) +
+         " in the target's layout, " + probe::Hex(z_in_driver) + " in the driver's");
+  if (l.targets == l.drivers) {
+    // Wine 8 does so: it activates no layout of another language than the
+    // user's, and answers for another thread with the asking thread's own.
+    c.Note("NOTE: the target's thread could not take another keyboard layout here: it kept " +
+           LayoutText(l.targets) +
+           ", the driver's and the keypad's, so this run cannot show the keys "
+           "following the target's layout rather than the keypad's; they are checked against the target "
+           "thread's layout all the same");
+  } else if (z_in_target == z_in_driver) {
+    c.Note(
+        "NOTE: the target's thread has another keyboard layout than the driver's, but Z has the same scan "
+        "code in both, so this run cannot tell the two layouts apart by the keys; they are checked "
+        "against the target thread's layout all the same");
+  }
+}
+
+// Each event as the target's layout has its key: that layout's scan code,
+// not extended (Ctrl, Z and the digits are not), injected, in order.
+bool CarryTheTargetsScanCodes(const std::vector<probe::KeyEvent>& seen, const std::vector<Expected>& want,
+                              const std::map<DWORD, DWORD>& scans) {
+  if (seen.size() != want.size()) return false;
+  for (size_t i = 0; i < want.size(); ++i) {
+    const probe::KeyEvent& e = seen[i];
+    if (e.vk != want[i].vk || e.up() != want[i].up || e.scan != scans.at(want[i].vk) ||
+        (e.flags & LLKHF_EXTENDED) || !(e.flags & LLKHF_INJECTED)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The target's WM_KEYDOWN and WM_KEYUP carry the same scan codes, once each
+// has arrived.
+bool TargetGotTheScanCodes(Run& run, const std::vector<Expected>& want, const std::map<DWORD, DWORD>& scans,
+                           std::string* seen) {
+  std::vector<DWORD> got(want.size(), 0);
+  probe::WaitUntil(
+      [&] {
+        bool arrived = true;
+        for (size_t i = 0; i < want.size(); ++i) {
+          got[i] = static_cast<DWORD>(
+              AskTarget(run, e2e_target::kKeyMessageLParam, want[i].vk, want[i].up ? 1 : 0));
+          arrived = arrived && got[i] != 0;
+        }
+        return arrived;
+      },
+      2000);
+  bool all = true;
+  seen->clear();
+  for (size_t i = 0; i < want.size(); ++i) {
+    const DWORD scan = (got[i] >> 16) & 0xFF;  // bits 16-23 of the lParam
+    *seen += (seen->empty() ? "" : ", ") + probe::Hex(want[i].vk) + (want[i].up ? " up" : " down") +
+             " lParam " + probe::Hex(got[i]);
+    all = all && got[i] != 0 && scan == scans.at(want[i].vk);
+  }
+  return all;
+}
+
+// The edition's control that sends Ctrl+Z or a digit: their names differ
+// between the editions; -1 when it has none.
+int ControlSending(const Edition& edition, Action action, int param) {
+  for (size_t i = 0; i < edition.controls.size(); ++i) {
+    if (edition.controls[i].action == action && edition.controls[i].param == param)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ScenarioKeysTargetLayout(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+
+  const Layouts layouts = LoadFrenchInTheTarget(run);
+  c.Expect(layouts.targets != 0, "the target's thread says which keyboard layout it has");
+  std::map<DWORD, DWORD> scans;
+  for (DWORD vk : {DWORD{VK_CONTROL}, DWORD{'Z'}, DWORD{'1'}}) {
+    scans[vk] = static_cast<DWORD>(AskTarget(run, e2e_target::kScanCodeInThreadLayout, vk));
+    c.Expect(scans[vk] != 0, "the target's layout has the key " + probe::Hex(vk), probe::Hex(scans[vk]));
+  }
+  NoteWhatTheLayoutsAllow(run, layouts, scans['Z']);
+
+  c.Note("Ctrl+Z and 1, clicked while the target is in front, carry its layout's scan codes");
+  const struct {
+    const char* caption;
+    Action action;
+    int param;
+  } keys[] = {{"Ctrl+Z", Action::kChord, VK_CONTROL << 8 | 'Z'}, {"1", Action::kKey, '1'}};
+  for (const auto& key : keys) {
+    const int index = ControlSending(run.edition, key.action, key.param);
+    if (!c.Expect(index >= 0, std::string("the edition has the key ") + key.caption)) continue;
+    const ControlSpec& spec = run.edition.controls[static_cast<size_t>(index)];
+    const std::vector<Expected> want = ExpectedEvents(spec);
+    std::string form;
+    for (const Expected& e : want) {
+      form += (form.empty() ? "" : ", ") + probe::Hex(e.vk) + (e.up ? " up" : " down") + " scan " +
+              probe::Hex(scans.at(e.vk));
+    }
+    recorder.Clear();
+    AskTarget(run, e2e_target::kForgetKeys, 0);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(run.Control(static_cast<size_t>(index)), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        &ignored);
+    const std::vector<probe::KeyEvent> seen = recorder.WaitFor(want.size(), 2000, 60);
+    const std::string what = Name(spec) + " \"" + Utf8(FromGbk(spec.caption)) + "\"";
+    c.Expect(CarryTheTargetsScanCodes(seen, want, scans), what + ": " + form + ", injected",
+             probe::Describe(seen));
+    std::string messages;
+    c.Expect(TargetGotTheScanCodes(run, want, scans, &messages),
+             what + ": the target's key messages carry the same scan codes", messages);
+  }
+  c.Expect(GetForegroundWindow() == run.target_window, "the target stayed the foreground window");
+  recorder.Stop();
+}
+
 // ---- a real pointer click ---------------------------------------------------------
 
 void ScenarioPointer(Run& run) {
@@ -198,6 +360,8 @@ void ScenarioPointerMoveAreas(Run& run) {
 
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"keys", ScenarioKeys, "each fixed key's events, seen by a keyboard hook"},
+    {"keys-target-layout", ScenarioKeysTargetLayout,
+     "keys carry the scan codes of the layout of the target's thread (French loaded there)"},
     {"keys-144dpi", ScenarioKeys, "the same at 144 DPI", Runs::kEachEdition, "--dpi 144 --desktop 1280x1024"},
     {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
     {"pointer-move-areas", ScenarioPointerMoveAreas,

@@ -18,7 +18,8 @@
 // (a topmost, system-modal message box), a bare pop-up, or a window of the
 // kinds a terminal's main window may be (a form owned by an empty application
 // window, a borderless full-screen window), at a given point of the screen;
-// kClosePassingWindow closes it.
+// kClosePassingWindow closes it. Sent kLoadLayout, its thread takes another
+// keyboard layout, as a user picks one for this program alone.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -192,6 +193,14 @@ void ClosePassingWindow() {
   g_empty_owner = nullptr;
 }
 
+// This thread's keyboard layout made the one of number `id` ("0000040C" for
+// 0x40C), as the user picks another layout for one program.
+HKL LoadLayout(WPARAM id) {
+  wchar_t name[KL_NAMELENGTH];
+  std::swprintf(name, KL_NAMELENGTH, L"%08X", static_cast<unsigned>(id));
+  return LoadKeyboardLayoutW(name, KLF_ACTIVATE);
+}
+
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE: {
@@ -232,6 +241,12 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case e2e_target::kForgetKeys:
       std::memset(g_key_lparams, 0, sizeof g_key_lparams);
       return 0;
+    case e2e_target::kLoadLayout:
+      return reinterpret_cast<LRESULT>(LoadLayout(wparam));
+    case e2e_target::kThreadLayout:
+      return reinterpret_cast<LRESULT>(GetKeyboardLayout(0));
+    case e2e_target::kScanCodeInThreadLayout:
+      return MapVirtualKeyExW(static_cast<UINT>(wparam & 0xFF), MAPVK_VK_TO_VSC, GetKeyboardLayout(0));
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

@@ -17,6 +17,14 @@ constexpr unsigned int kClosePassingWindow = 0x8000 + 11;
 // since the last kForgetKeys.
 constexpr unsigned int kKeyMessageLParam = 0x8000 + 12;
 constexpr unsigned int kForgetKeys = 0x8000 + 13;
+// Sent to the target's window, answered by its thread about its own keyboard
+// layout: kLoadLayout loads and activates the layout of number wParam (0x40C:
+// "0000040C", French) with LoadKeyboardLayoutW and answers the HKL it gave;
+// kThreadLayout answers GetKeyboardLayout(0); kScanCodeInThreadLayout the
+// scan code of virtual key wParam in that layout (MapVirtualKeyExW).
+constexpr unsigned int kLoadLayout = 0x8000 + 14;
+constexpr unsigned int kThreadLayout = 0x8000 + 15;
+constexpr unsigned int kScanCodeInThreadLayout = 0x8000 + 16;
 enum PassingWindow : unsigned {
   kMenu = 1,
   kDropDownList = 2,
