@@ -752,7 +752,8 @@ void BenchClick(Hook& hook, HWND target_window, int clicks) {
     AddInfo("pressed and released paint (BM_SETSTATE on, off), median",
             Format("keypad %.2f ms, bare button %.2f ms", times.paint, bare.paint));
     const double ratio = median / floor_median;
-    AddRow("click to first key event against the bare button's, medians", Format("%.2fx", ratio), "<= 1.25x",
+    AddRow("click to first key event against the bare button's, medians",
+           Format("%.2fx (keypad %.2f ms, bare button %.2f ms)", ratio, median, floor_median), "<= 1.25x",
            ratio <= 1.25);
   }
   if (!floor.empty()) {
