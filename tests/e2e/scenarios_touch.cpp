@@ -299,36 +299,28 @@ void ScenarioHeldKeys(Run& run) {
                  std::to_string(held.events.size() / 2) + " in all");
   }
 
+  // Held 1.5 s, and after 700 ms ↓ loses what holds it: the repeats stop.
+  const auto expect_hold_ends = [&](const std::string& when, const std::function<void()>& action) {
+    c.Note("↓ held 1.5 s, " + when + " after 700 ms");
+    DuringHold during(700, action);
+    held = HoldDown(run, recorder, down, hold_ms);
+    const DWORD at = during.ran_at();
+    c.Expect(!held.events.empty() && WholeKeysOf(held.events, VK_DOWN), "↓ repeated before",
+             probe::Describe(held.events));
+    c.Expect(at != 0 && PressesAfter(held.events, at, 60) == 0, "no key after " + when,
+             std::to_string(PressesAfter(held.events, at, 60)) + " keys after it");
+  };
   // The key itself loses the pointer, as when a box opens (the system sends
-  // the window that holds the pointer WM_CANCELMODE): the repeats stop.
-  c.Note("↓ held 1.5 s, losing the pointer's capture after 700 ms");
-  {
-    DuringHold cancel(700, [&] { SendMessageW(down, WM_CANCELMODE, 0, 0); });
-    held = HoldDown(run, recorder, down, hold_ms);
-    const DWORD at = cancel.ran_at();
-    c.Expect(!held.events.empty() && WholeKeysOf(held.events, VK_DOWN), "↓ repeated before",
-             probe::Describe(held.events));
-    c.Expect(at != 0 && PressesAfter(held.events, at, 60) == 0, "no key after the capture went",
-             std::to_string(PressesAfter(held.events, at, 60)) + " keys after it");
-  }
-
-  // Hidden from the tray while held: the repeats stop, and the keypad comes
-  // back with a click on the icon.
-  c.Note("↓ held 1.5 s, the keypad hidden from the tray after 700 ms");
-  {
-    DuringHold hide(700, [&] { PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP); });
-    held = HoldDown(run, recorder, down, hold_ms);
-    const DWORD at = hide.ran_at();
-    c.Expect(!held.events.empty() && WholeKeysOf(held.events, VK_DOWN), "↓ repeated before",
-             probe::Describe(held.events));
-    c.Expect(at != 0 && PressesAfter(held.events, at, 60) == 0, "no key after the keypad was hidden",
-             std::to_string(PressesAfter(held.events, at, 60)) + " keys after it");
-    c.Expect(!IsWindowVisible(run.main), "the keypad is hidden");
-    PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
-    probe::Settle(run.main);
-    c.Expect(IsWindowVisible(run.main), "a click on the icon shows it again");
-    FocusTarget(run);
-  }
+  // the window that holds the pointer WM_CANCELMODE).
+  expect_hold_ends("↓ losing the pointer's capture", [&] { SendMessageW(down, WM_CANCELMODE, 0, 0); });
+  // Hidden from the tray; it comes back with a click on the icon.
+  expect_hold_ends("the keypad hidden from the tray",
+                   [&] { PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP); });
+  c.Expect(!IsWindowVisible(run.main), "the keypad is hidden");
+  PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
+  probe::Settle(run.main);
+  c.Expect(IsWindowVisible(run.main), "a click on the icon shows it again");
+  FocusTarget(run);
 
   c.Note("Enter and 7 held 1.5 s: one key each, at the lift");
   for (const char* name : {"按钮20", "按钮9"}) {
