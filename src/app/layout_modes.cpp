@@ -1,5 +1,6 @@
 #include "app/layout_modes.h"
 
+#include "app/saved_place.h"
 #include "media/click_sound.h"
 
 namespace keypad {
@@ -37,9 +38,7 @@ void LeaveCompactLayout(Keypad& k) {
   k.window.SetOuterHeight(k.values.saved_size.height);
 }
 
-}  // namespace
-
-void ToggleExtendedHeight(Keypad& k) {
+void ChangeHeight(Keypad& k) {
   if (k.window.OuterSize().height == k.edition.normal_height) {
     k.window.SetOuterHeight(k.edition.extended_height);
     k.window.SetCaption(kHeightButton, kShortenCaption);
@@ -47,7 +46,37 @@ void ToggleExtendedHeight(Keypad& k) {
     k.window.SetOuterHeight(k.edition.normal_height);
     k.window.SetCaption(kHeightButton, kExtendCaption);
   }
+}
+
+void ChangeLayout(Keypad& k) {
+  if (k.window.Caption(kLayoutButton) == kCompactCaption) {
+    EnterCompactLayout(k);
+    k.window.SetCaption(kLayoutButton, kNormalCaption);
+  } else {
+    LeaveCompactLayout(k);
+    k.window.SetCaption(kLayoutButton, kCompactCaption);
+  }
+}
+
+}  // namespace
+
+void ToggleExtendedHeight(Keypad& k) {
+  ChangeHeight(k);
   PlayClick(k);
+  SaveArrangement(k);
+}
+
+Arrangement CurrentArrangement(Keypad& k) {
+  Arrangement now;
+  now.compact = k.window.Caption(kLayoutButton) != kCompactCaption;
+  const Size normal_size = now.compact ? k.values.saved_size : k.window.OuterSize();
+  now.extended = normal_size.height != k.edition.normal_height;
+  return now;
+}
+
+void RestoreArrangement(Keypad& k, Arrangement wanted) {
+  if (wanted.extended) ChangeHeight(k);
+  if (wanted.compact) ChangeLayout(k);
 }
 
 void KeepLayoutAcrossDpiChange(Keypad& k, const Edition& before) {
@@ -69,13 +98,8 @@ void KeepLayoutAcrossDpiChange(Keypad& k, const Edition& before) {
 
 void ToggleLayout(Keypad& k) {
   PlayClick(k);
-  if (k.window.Caption(kLayoutButton) == kCompactCaption) {
-    EnterCompactLayout(k);
-    k.window.SetCaption(kLayoutButton, kNormalCaption);
-  } else {
-    LeaveCompactLayout(k);
-    k.window.SetCaption(kLayoutButton, kCompactCaption);
-  }
+  ChangeLayout(k);
+  SaveArrangement(k);
 }
 
 }  // namespace keypad

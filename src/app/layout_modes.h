@@ -6,8 +6,21 @@
 
 namespace keypad {
 
+// Each toggle also keeps the arrangement it leaves in SN.ini, for the next start.
 void ToggleExtendedHeight(Keypad& k);
 void ToggleLayout(Keypad& k);
+
+struct Arrangement {
+  bool compact = false;   // the compact layout of 按钮24
+  bool extended = false;  // the extended height of 扩展功能按钮 (in the compact
+                          // layout: the height it returns to)
+};
+// The arrangement shown now, as the toggles read it back from the window.
+Arrangement CurrentArrangement(Keypad& k);
+// Puts `wanted` on a window in the normal arrangement at the normal size, as
+// clicking the toggles does (the height first, then the layout), without
+// their sound and without keeping it: it is what was kept.
+void RestoreArrangement(Keypad& k, Arrangement wanted);
 
 // The keypad went to a display of another scale: its edition is already the
 // table at the new DPI and every control stands at its table place and size.

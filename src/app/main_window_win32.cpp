@@ -7,7 +7,6 @@
 #include "app/dpi_win32.h"
 #include "app/label_win32.h"
 #include "app/layout_modes.h"
-#include "app/move_loop_win32.h"
 #include "app/startup.h"
 #include "app/startup_clock_win32.h"
 #include "app/text_win32.h"
@@ -154,6 +153,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   if (!hwnd_) return false;
   notification_area_.SetOwner(hwnd_);
   held_key_.SetWindow(hwnd_);
+  place_.SetWindow(hwnd_);
   HoldGestureStatus(hwnd_, touch::BackgroundGestureStatus());
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
@@ -272,9 +272,21 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // even for a non-activating one), which would take the focus from the
       // terminal. Once started, the keypad follows the pointer itself.
       if (wp == HTCAPTION && started_) {
-        FollowPointerWhileHeld(hwnd_);
+        place_.FollowPointer();
         return 0;
       }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      place_.PositionChanged(*reinterpret_cast<const WINDOWPOS*>(lp));
+      break;  // on to DefWindowProc, which turns it into WM_MOVE and WM_SIZE
+    case WM_EXITSIZEMOVE:
+      if (started_) place_.SystemMoveEnded();
+      break;
+    case WM_DISPLAYCHANGE:
+      place_.DisplaysChanged();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wp == SPI_SETWORKAREA) place_.DisplaysChanged();
       break;
     case kTrayMessage:
       OnTray(lp);
@@ -292,6 +304,14 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (wp == kHeldKeyTimer) {
         if (keypad_) held_key_.Tick(*keypad_);
+        return 0;
+      }
+      if (wp == kPlaceTimer) {
+        place_.Tick();
+        return 0;
+      }
+      if (wp == kDisplaysTimer) {
+        place_.DisplaysSettled();
         return 0;
       }
       break;
@@ -332,9 +352,8 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     SetControlFont(i);
   }
   LoadWindowIcons(GetModuleHandleW(nullptr));
-  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (started_ && keypad_) {
+  place_.MoveItself(suggested.left, suggested.top);
+  if (arranged_ && keypad_) {
     KeepLayoutAcrossDpiChange(*keypad_, before);
   } else {
     // Still coming up: at its design size until start-up gives it the normal one.
@@ -362,6 +381,8 @@ void MainWindow::OnTray(LPARAM mouse_message) {
     SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_HIDE);
   } else {
+    // Its monitor may have gone while it was hidden.
+    place_.KeepOnScreen();
     ShowTopmost();
   }
 }
@@ -388,19 +409,39 @@ void MainWindow::ShowTrayNotice(const std::string& title, const std::string& tex
   tray_.ShowNotice(title, text);
 }
 
-void MainWindow::ShowForTheFirstTime() {
-  ShowTopmost();
-  {
-    // Each resize of a shown window repaints it and its 47 controls at once;
-    // drawing once after both saves most of the start-up's time on screen.
-    RedrawSuspended redraw(hwnd_);
-    const Size now = OuterSize();
-    SetOuterSize(now.width, edition_.normal_height);
-    SetOuterSize(edition_.width, edition_.normal_height);
+// Sized and moved while hidden, so that nothing is painted at the design
+// size or at another monitor's scale.
+void MainWindow::PlaceForTheFirstTime(const Point* place) {
+  if (place) place_.MoveItself(place->x, place->y);
+  // On a monitor of another scale than the primary's, laid out for it.
+  const int dpi = WindowDpi(hwnd_);
+  if (dpi != edition_.dpi) {
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    OnDpiChanged(dpi, now);
   }
+  const Size now = OuterSize();
+  SetOuterSize(now.width, edition_.normal_height);
+  SetOuterSize(edition_.width, edition_.normal_height);
+  arranged_ = true;
+}
+
+void MainWindow::ShowForTheFirstTime() {
+  place_.KeepOnScreen();
+  // Brought onto a monitor of another scale: laid out for that one, with the
+  // arrangement it was given, then kept on it at the new size.
+  const int dpi = WindowDpi(hwnd_);
+  if (dpi != edition_.dpi) {
+    RECT now;
+    GetWindowRect(hwnd_, &now);
+    OnDpiChanged(dpi, now);
+    place_.KeepOnScreen();
+  }
+  ShowTopmost();
   SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
   started_ = true;
   on_top_.Start(hwnd_);
+  if (keypad_) place_.Start(*keypad_);
 }
 
 int MainWindow::Index(const std::string& name) const {

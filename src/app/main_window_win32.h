@@ -9,6 +9,7 @@
 
 #include "app/held_key_win32.h"
 #include "app/keypad.h"
+#include "app/place_win32.h"
 #include "app/stay_on_top_win32.h"
 #include "app/tray_icon.h"
 #include "app/tray_win32.h"
@@ -43,6 +44,7 @@ class MainWindow : public Window {
   void SetWindowCaption(const std::string& text) override;
   void AddTrayIcon() override;
   void ShowTrayNotice(const std::string& title, const std::string& text) override;
+  void PlaceForTheFirstTime(const Point* place) override;
   void ShowForTheFirstTime() override;
 
  private:
@@ -78,9 +80,11 @@ class MainWindow : public Window {
   Win32NotificationArea notification_area_;  // the shell's, for the window once it is made
   TrayIcon tray_{notification_area_};
   OnTopKeeper on_top_;
+  PlaceKeeper place_;
   UINT taskbar_created_ = 0;
   UINT startup_phase_ = 0;
-  bool started_ = false;  // clicks no longer activate the window
+  bool started_ = false;   // clicks no longer activate the window
+  bool arranged_ = false;  // sized for the edition: a change of scale keeps its arrangement
 };
 
 }  // namespace keypad

@@ -10,7 +10,8 @@ namespace keypad {
 
 // Follows the pointer with `window` until the button that went down on it is
 // released; returns at once when it already was. Other messages are
-// dispatched meanwhile; a WM_QUIT is posted again for the main loop.
-void FollowPointerWhileHeld(HWND window);
+// dispatched meanwhile; a WM_QUIT is posted again for the main loop. True
+// when the window moved.
+bool FollowPointerWhileHeld(HWND window);
 
 }  // namespace keypad

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/saved_place.h"
 #include "keys/code_buttons.h"
 #include "media/click_sound.h"
 #include "media/skins.h"
@@ -19,6 +20,11 @@ void RunStartupSequence(Keypad& k) {
   k.startup.StartupPhaseReached(StartupPhase::kCodeButtonsRestored);
   k.window.AddTrayIcon();
   k.startup.StartupPhaseReached(StartupPhase::kTrayAdded);
+  // Placed, scaled and arranged while still hidden, so that it appears
+  // where it was left at once, painted once.
+  const SavedPlace saved = ReadSavedPlace(k);
+  k.window.PlaceForTheFirstTime(saved.has_place ? &saved.at : nullptr);
+  RestoreArrangement(k, saved.arrangement);
   k.window.ShowForTheFirstTime();
   k.startup.StartupPhaseReached(StartupPhase::kShown);
 }

@@ -10,6 +10,10 @@ struct Size {
   int width = 0, height = 0;
 };
 
+struct Point {
+  int x = 0, y = 0;
+};
+
 class Window {
  public:
   virtual ~Window() = default;
@@ -34,8 +38,13 @@ class Window {
   // foreground (the keystrokes must still reach the terminal). Before the icon
   // is there it waits for it.
   virtual void ShowTrayNotice(const std::string& title, const std::string& text) = 0;
-  // Topmost, normal show state, shown, then the edition's normal size (height
-  // first), then the non-activating style: the end of start-up.
+  // Still hidden: the window goes to `place` (its outer top-left corner, in
+  // virtual-screen pixels; null: the design place on the primary monitor),
+  // takes on the scale of the monitor there, and gets the edition's normal
+  // size (height first). Nothing of it is on the screen yet.
+  virtual void PlaceForTheFirstTime(const Point* place) = 0;
+  // Moved wholly onto a monitor's work area where it is not, topmost, normal
+  // show state, shown, then the non-activating style: the end of start-up.
   virtual void ShowForTheFirstTime() = 0;
 };
 

@@ -3,6 +3,8 @@
 // by the probe hook); and a screenshot of it for people to look at.
 #include <windows.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -167,9 +169,18 @@ void ScenarioWindow(Run& run) {
   c.Expect(answer == MA_NOACTIVATE, "a mouse press does not activate it (MA_NOACTIVATE)",
            std::to_string(answer));
 
-  // Centred by its design size (signed division, truncating), then resized.
+  // Centred by its design size (signed division, truncating), then resized;
+  // where that leaves part of it off the work area (the compact build's
+  // title bar 6 pixels above an 800 x 600 screen), moved just onto it.
   const Edition& e = run.edition;
-  const int left = (cx - e.design_width) / 2, top = (cy - e.design_height) / 2;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int left = std::clamp((cx - e.design_width) / 2, static_cast<int>(work.left),
+                              static_cast<int>(work.right) - e.width);
+  const int top = std::clamp((cy - e.design_height) / 2, static_cast<int>(work.top),
+                             static_cast<int>(work.bottom) - e.normal_height);
   RECT r = probe::WindowRect(main);
   RECT want{left, top, left + e.width, top + e.normal_height};
   c.Expect(EqualRect(&r, &want), "outer rectangle " + RectText(want), RectText(r));

@@ -31,12 +31,14 @@ TEST(ExtendedHeight, TogglesBetweenNormalAndExtendedThenClicks) {
   EXPECT_EQ(rig.window.size.height, 590);
   EXPECT_EQ(rig.window.size.width, 317);
   EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▲");
-  EXPECT_EQ(rig.journal.back(), "click");
   Click(rig, "扩展功能按钮");
   EXPECT_EQ(rig.window.size.height, 434);
   EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▼");
-  EXPECT_EQ(rig.journal, (testing::Journal{"height 590", "caption 扩展功能按钮=扩展▲", "click", "height 434",
-                                           "caption 扩展功能按钮=扩展▼", "click"}));
+  // The sound after the change; then the state is kept for the next start.
+  EXPECT_EQ(rig.journal, (testing::Journal{"height 590", "caption 扩展功能按钮=扩展▲", "click",
+                                           "write place.standard/compact=0 place.standard/extended=1",
+                                           "height 434", "caption 扩展功能按钮=扩展▼", "click",
+                                           "write place.standard/compact=0 place.standard/extended=0"}));
 }
 
 TEST(ExtendedHeight, AnyHeightOtherThanNormalCountsAsExtended) {
@@ -113,12 +115,13 @@ TEST(Layout, ClicksFirstThenHidesMovesAndResizesInOrder) {
       "width 390",
       "height 216",
       "caption 按钮24=常规▼",
+      "write place.standard/compact=1 place.standard/extended=0",
   };
   EXPECT_EQ(rig.journal, expected);
 
   rig.journal.clear();
   Click(rig, "按钮24");
-  ASSERT_EQ(rig.journal.size(), 1u + 10 + 15 + 2 + 1);
+  ASSERT_EQ(rig.journal.size(), 1u + 10 + 15 + 2 + 1 + 1);
   EXPECT_EQ(rig.journal[0], "click");
   EXPECT_EQ(rig.journal[1], "show 自定义2");
   EXPECT_EQ(rig.journal[11], "move 自定义3 156,48");
@@ -126,6 +129,7 @@ TEST(Layout, ClicksFirstThenHidesMovesAndResizesInOrder) {
   EXPECT_EQ(rig.journal[26], "width 317");
   EXPECT_EQ(rig.journal[27], "height 434");
   EXPECT_EQ(rig.journal[28], "caption 按钮24=精简▲");
+  EXPECT_EQ(rig.journal[29], "write place.standard/compact=0 place.standard/extended=0");
 }
 
 TEST(Layout, AnyOtherCaptionLeavesTheCompactLayout) {

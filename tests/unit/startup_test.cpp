@@ -21,13 +21,15 @@ TEST(Startup, RunsItsStepsInOrder) {
   for (const auto& line : rig.journal) {
     if (line == "read card/pifu" || line == "attach skin 28 (5)" || line == "read card/ling" ||
         line == "write card/ling=1" || line == "check on" || line == "window caption Mirevak3.2" ||
-        line == "read BT/bt10" || line == "read BT/bt131" || line == "tray" || line == "shown") {
+        line == "read BT/bt10" || line == "read BT/bt131" || line == "tray" || line == "read place.standard/x" ||
+        line == "placed at the design place" || line == "shown") {
       steps.push_back(line);
     }
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"read card/pifu", "attach skin 28 (5)", "read card/ling",
                                              "write card/ling=1", "check on", "window caption Mirevak3.2",
-                                             "read BT/bt10", "read BT/bt131", "tray", "shown"}));
+                                             "read BT/bt10", "read BT/bt131", "tray", "read place.standard/x",
+                                             "placed at the design place", "shown"}));
   EXPECT_TRUE(rig.values.sound_on);
   // A first start writes nothing but the sound switch.
   EXPECT_EQ(rig.settings.values, (std::map<std::string, std::string>{{"card/ling", "1"}}));

@@ -68,8 +68,12 @@ void FakeWindow::ShowTrayNotice(const std::string& title, const std::string& tex
   notices.push_back(title + "|" + text);
   journal_.push_back("notice " + title);
 }
-void FakeWindow::ShowForTheFirstTime() {
+void FakeWindow::PlaceForTheFirstTime(const Point* place) {
   size = {edition_.width, edition_.normal_height};
+  journal_.push_back(place ? "placed " + std::to_string(place->x) + "," + std::to_string(place->y)
+                           : std::string("placed at the design place"));
+}
+void FakeWindow::ShowForTheFirstTime() {
   journal_.push_back("shown");
 }
 

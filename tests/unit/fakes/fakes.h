@@ -34,6 +34,7 @@ class FakeWindow : public Window {
   void SetWindowCaption(const std::string& text) override;
   void AddTrayIcon() override;
   void ShowTrayNotice(const std::string& title, const std::string& text) override;
+  void PlaceForTheFirstTime(const Point* place) override;
   void ShowForTheFirstTime() override;
 
   struct Control {

@@ -1,0 +1,35 @@
+// Where the keypad may lie on the screens: wholly on one monitor's work area
+// (the monitor less the taskbar and the like), so that the trader can always
+// reach it, its title bar above all. Monitors come and go (a touch screen
+// unplugged, a notebook undocked, a lower resolution), and a place that was
+// right yesterday may lie off every screen today.
+#pragma once
+
+#include <vector>
+
+#include "app/startup.h"
+
+namespace keypad {
+
+// A rectangle in the virtual screen's pixels; right and bottom lie just
+// outside it.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
+
+struct Monitor {
+  Rect area;  // the whole monitor
+  Rect work;  // what windows may cover: the monitor less the taskbar and docked bars
+};
+
+// Where the window now at `window` goes. Wholly within one monitor's work
+// area, it stays where it is. Otherwise it moves as little as it can to lie
+// wholly within the work area of the monitor it overlaps most, or of the
+// nearest one where it overlaps none; a window larger than that work area
+// keeps its top-left corner (its title bar) inside it. Without monitors it
+// stays.
+Point KeepOnScreen(const Rect& window, const std::vector<Monitor>& monitors);
+
+}  // namespace keypad
