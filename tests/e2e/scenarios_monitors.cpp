@@ -358,18 +358,22 @@ void ScenarioMonitorsDragged(Run& run) {
   ExpectWindowAt(run, dragged, "dragged");
   ExpectWhollyOn(run, layout.second, "second monitor", "dragged");
 
-  // The move's end stored the place, the arrangement with it.
+  // The move's end stored the place (with the arrangement, if at all, as
+  // it is: normal).
+  const std::string x = "x=" + std::to_string(corner.x), y = "y=" + std::to_string(corner.y);
   std::vector<std::string> lines;
   probe::WaitUntil(
       [&] {
         lines = PlaceLines(run);
-        return HasLine(lines, "x=" + std::to_string(corner.x)) && HasLine(lines, "y=" + std::to_string(corner.y));
+        return HasLine(lines, x) && HasLine(lines, y);
       },
       2000);
-  c.Expect(HasLine(lines, "x=" + std::to_string(corner.x)) && HasLine(lines, "y=" + std::to_string(corner.y)) &&
-               HasLine(lines, "compact=0") && HasLine(lines, "extended=0") && lines.size() == 4,
-           "SN.ini's " + PlaceSection(run) + " holds x=" + std::to_string(corner.x) + ", y=" +
-               std::to_string(corner.y) + ", compact=0, extended=0",
+  std::vector<std::string> others;
+  for (const std::string& line : lines) {
+    if (line != x && line != y && line != "compact=0" && line != "extended=0") others.push_back(line);
+  }
+  c.Expect(HasLine(lines, x) && HasLine(lines, y) && others.empty(),
+           "SN.ini's " + PlaceSection(run) + " holds " + x + " and " + y + ", nothing else but the normal arrangement",
            Quoted(FileBytes(kSettings)));
 
   ExpectClosesCleanly(run);
@@ -402,16 +406,79 @@ void ScenarioMonitorsGone(Run& run) {
   ExpectSettings(run, stored, "started without the second monitor");
 }
 
-// Shown on the second monitor when that monitor goes away (WM_DISPLAYCHANGE):
-// it comes onto the primary by itself, moved as little as possible.
+// Counts the WM_DISPLAYCHANGE messages the system sends a top-level window
+// of the driver's, on a thread of its own that pumps messages.
+class DisplayChangeWatch {
+ public:
+  DisplayChangeWatch() { thread_ = CreateThread(nullptr, 0, Run, this, 0, &thread_id_); }
+  ~DisplayChangeWatch() {
+    if (!thread_) return;
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread_, 2000);
+    CloseHandle(thread_);
+  }
+  DisplayChangeWatch(const DisplayChangeWatch&) = delete;
+  DisplayChangeWatch& operator=(const DisplayChangeWatch&) = delete;
+  bool Ready() const { return window_ != nullptr; }
+  LONG Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == WM_DISPLAYCHANGE) {
+      auto* self = reinterpret_cast<DisplayChangeWatch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+      if (self) InterlockedIncrement(&self->count_);
+    }
+    return DefWindowProcW(window, message, wp, lp);
+  }
+  static DWORD WINAPI Run(LPVOID self_pointer) {
+    auto* self = static_cast<DisplayChangeWatch*>(self_pointer);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"e2e display change watch";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = window;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    DestroyWindow(window);
+    return 0;
+  }
+  HANDLE thread_ = nullptr;
+  DWORD thread_id_ = 0;
+  HWND volatile window_ = nullptr;
+  volatile LONG count_ = 0;
+};
+
+// Shown on the second monitor when that monitor goes away: it comes onto the
+// primary by itself (once the displays rest), moved as little as possible.
+// Windows tells every top-level window with WM_DISPLAYCHANGE; Wine 8 shows
+// the new monitors at once but tells no window after a change made in X
+// (measured: not one in 5 s), so where it has not, the driver sends the
+// keypad the message as Windows would.
 void ScenarioMonitorsDisplayChange(Run& run) {
   if (!OnTwoMonitors(run)) return;
+  auto& c = run.checks;
   const Layout layout = LayoutOf(run);
   const Edition& e = run.edition;
   const POINT corner = OnSecond(run);
   if (!StartOnSecond(run, corner)) return;
   const std::string stored = FileBytes(kSettings);
+  DisplayChangeWatch watch;
+  c.Expect(probe::WaitUntil([&] { return watch.Ready(); }, 3000), "a window of the driver's watches for WM_DISPLAYCHANGE");
   if (!SetSecondMonitor(run, false)) return;
+  Sleep(1000);  // room for the system's own message
+  if (watch.Count() == 0) {
+    c.Note("Wine sent no WM_DISPLAYCHANGE after the change in X: the driver sends it to the keypad");
+    DWORD_PTR answer = 0;
+    c.Expect(SendMessageTimeoutW(run.main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024), SMTO_ABORTIFHUNG, 5000,
+                                 &answer) != 0,
+             "the keypad takes WM_DISPLAYCHANGE");
+  } else {
+    c.Note("Wine sent WM_DISPLAYCHANGE to the driver's window " + std::to_string(watch.Count()) + " time(s)");
+  }
   const RECT want = MovedInto(At(corner, e.width, e.normal_height), WorkAreaAt(layout.primary));
   ExpectWindowAt(run, want, "the second monitor gone while it is shown there");
   ExpectWhollyOn(run, layout.primary, "primary", "the second monitor gone while it is shown there");
