@@ -3,6 +3,7 @@
 // and checks what a user and the program it types into would see.
 //
 //   driver.exe <edition> <scenario> [--exe keypad.exe] [--desktop 1024x768] [--dpi 96]
+//              [--two-monitors right|left]
 //
 // It knows every control from the edition table the keypad itself is built
 // from, mapped to the display's DPI (--dpi, which the runner set for Wine). Each check prints a PASS or FAIL
@@ -55,7 +56,8 @@ const e2e::Edition* EditionNamed(const std::string& id) {
 
 int Usage() {
   std::printf(
-      "usage: driver.exe <standard|compact> <scenario> [--exe keypad.exe] [--desktop WxH] [--dpi N]\n");
+      "usage: driver.exe <standard|compact> <scenario> [--exe keypad.exe] [--desktop WxH] [--dpi N]\n"
+      "                  [--two-monitors right|left]\n");
   for (const e2e::Scenario& s : e2e::AllScenarios()) std::printf("  %-22s %s\n", s.name, s.about);
   return 2;
 }
@@ -69,6 +71,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::string scenario_name = probe::Utf8(argv[2]);
   std::wstring exe = L"keypad.exe";
   int width = 1024, height = 768, dpi = keypad::kBaseDpi;
+  std::string two_monitors;
   for (int i = 3; i + 1 < argc; i += 2) {
     std::wstring option = argv[i];
     if (option == L"--exe") {
@@ -77,6 +80,9 @@ int wmain(int argc, wchar_t** argv) {
       if (swscanf(argv[i + 1], L"%dx%d", &width, &height) != 2) return Usage();
     } else if (option == L"--dpi") {
       if (swscanf(argv[i + 1], L"%d", &dpi) != 1 || dpi <= 0) return Usage();
+    } else if (option == L"--two-monitors") {
+      two_monitors = probe::Utf8(argv[i + 1]);
+      if (two_monitors != "right" && two_monitors != "left") return Usage();
     } else {
       return Usage();
     }
@@ -97,6 +103,7 @@ int wmain(int argc, wchar_t** argv) {
   SetProcessDPIAware();
   const keypad::Edition scaled = keypad::ScaleEdition(*edition, dpi);
   e2e::Run run(scaled, exe, width, height);
+  run.two_monitors = two_monitors;
   std::printf("==== %s %s: %s\n", edition_id.c_str(), scenario->name, scenario->about);
   if (probe::WithoutDisplay()) {
     // No desktop taskbar runs there; the keypad's tray icon talks to ours.

@@ -66,6 +66,9 @@ struct Run {
   std::wstring exe;
   int desktop_width;
   int desktop_height;
+  // Where the runner put the second monitor of its two-monitor display
+  // ("right" or "left" of the primary); empty on a display of one screen.
+  std::string two_monitors;
   Checks checks;
   probe::Process keypad;
   HWND main = nullptr;

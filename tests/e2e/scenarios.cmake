@@ -107,6 +107,13 @@ foreach(arch ${E2E_ARCHES})
       endif()
       separate_arguments(options UNIX_COMMAND "${options}")
       e2e_test(e2e.${arch}.${edition}.${name} --arch ${arch} ${edition} ${name} ${options})
+      # The two-monitor display (Xorg) needs root: without it, or where its
+      # packages are missing, these report as skipped (77) with the reason;
+      # where scripts/setup found the display ready they fail instead
+      # (scripts/two-monitors).
+      if("${options}" MATCHES "--two-monitors")
+        set_tests_properties(e2e.${arch}.${edition}.${name} PROPERTIES SKIP_RETURN_CODE 77)
+      endif()
     endforeach()
   endforeach()
 endforeach()
