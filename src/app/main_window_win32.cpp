@@ -1,6 +1,7 @@
 #include "app/main_window_win32.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "app/bind_by_name_win32.h"
 #include "app/commands.h"
@@ -264,15 +265,20 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // activating the keypad; the key must land in the terminal.
       if (started_) return MA_NOACTIVATE;
       break;
-    case WM_LBUTTONDOWN:
-      PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    case WM_LBUTTONDOWN: {
+      // A press on the background moves the window as the title bar does,
+      // from the press's own point on the screen.
+      POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ClientToScreen(hwnd_, &at);
+      PostMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
       break;
+    }
     case WM_NCLBUTTONDOWN:
       // The system's own move loop activates the window it moves (Wine does so
       // even for a non-activating one), which would take the focus from the
       // terminal. Once started, the keypad follows the pointer itself.
       if (wp == HTCAPTION && started_) {
-        place_.FollowPointer();
+        place_.FollowPointer(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
       }
       break;

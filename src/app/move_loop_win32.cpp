@@ -2,15 +2,27 @@
 
 namespace keypad {
 
-bool FollowPointerWhileHeld(HWND window) {
+namespace {
+
+bool MoveBy(HWND window, const RECT& origin, POINT start, POINT now) {
+  SetWindowPos(window, nullptr, origin.left + now.x - start.x, origin.top + now.y - start.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return now.x != start.x || now.y != start.y;
+}
+
+}  // namespace
+
+bool FollowPointerWhileHeld(HWND window, POINT pressed_at) {
   const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-  if (!(GetAsyncKeyState(button) & 0x8000)) return false;  // released before we got here
-  POINT start;
-  GetCursorPos(&start);
+  const POINT start = pressed_at;
   RECT origin;
   GetWindowRect(window, &origin);
+  POINT now;
+  GetCursorPos(&now);
+  // Released before we got here: the drag is over, and went this far.
+  if (!(GetAsyncKeyState(button) & 0x8000)) return MoveBy(window, origin, start, now);
   SetCapture(window);
-  bool moved = false;
+  bool moved = MoveBy(window, origin, start, now);
   MSG msg;
   while (GetCapture() == window) {
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
@@ -19,11 +31,8 @@ bool FollowPointerWhileHeld(HWND window) {
       break;
     }
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-      POINT now;
       GetCursorPos(&now);
-      if (now.x != start.x || now.y != start.y) moved = true;
-      SetWindowPos(window, nullptr, origin.left + now.x - start.x, origin.top + now.y - start.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      moved = MoveBy(window, origin, start, now) || moved;
       if (msg.message == WM_LBUTTONUP || !(msg.wParam & MK_LBUTTON)) ReleaseCapture();
       continue;
     }

@@ -8,10 +8,13 @@
 
 namespace keypad {
 
-// Follows the pointer with `window` until the button that went down on it is
-// released; returns at once when it already was. Other messages are
-// dispatched meanwhile; a WM_QUIT is posted again for the main loop. True
-// when the window moved.
-bool FollowPointerWhileHeld(HWND window);
+// Follows the pointer with `window` from `pressed_at` (the screen point where
+// the button went down) until the button is released. The press reaches the
+// loop through the message queue, a moment late on a busy system: a drag
+// already under way by then counts from the press, and one already ended
+// moves the window by the whole way. Other messages are dispatched
+// meanwhile; a WM_QUIT is posted again for the main loop. True when the
+// window moved.
+bool FollowPointerWhileHeld(HWND window, POINT pressed_at);
 
 }  // namespace keypad

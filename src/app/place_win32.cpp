@@ -71,10 +71,10 @@ void PlaceKeeper::KeepOnScreen() {
   if (to.x != r.left || to.y != r.top) MoveItself(to.x, to.y);
 }
 
-void PlaceKeeper::FollowPointer() {
+void PlaceKeeper::FollowPointer(POINT pressed_at) {
   following_ = true;
   displays_changed_ = false;
-  const bool moved = FollowPointerWhileHeld(window_);
+  const bool moved = FollowPointerWhileHeld(window_, pressed_at);
   following_ = false;
   if (moved) KeepPlace();
   if (displays_changed_) KeepOnScreen();

@@ -32,9 +32,10 @@ class PlaceKeeper {
   // (by itself) as little as it can to do so. Deferred while the user drags.
   void KeepOnScreen();
 
-  // The user presses on the title bar or the background: the window follows
-  // the pointer until the button is up, and the place it ends at is kept.
-  void FollowPointer();
+  // The user pressed on the title bar or the background at `pressed_at` (on
+  // the screen): the window follows the pointer until the button is up, and
+  // the place it ends at is kept.
+  void FollowPointer(POINT pressed_at);
   // WM_WINDOWPOSCHANGED: a move nobody in this program made while the
   // pointer's button is down is the user's (a window manager's drag), kept
   // once the button is up.
