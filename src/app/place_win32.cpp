@@ -33,8 +33,11 @@ bool PointerButtonDown() {
   return (GetAsyncKeyState(button) & 0x8000) != 0;
 }
 
-// How often a move by the system's hand is looked at until the button is up.
+// How long a move by another hand must rest before it counts as ended.
 constexpr UINT kSettleMs = 250;
+// A move that ends this soon after a change of the displays is the
+// system's (Windows brings windows in from a monitor that went away).
+constexpr DWORD kDisplaysMoveMs = 1000;
 // How long the displays must rest before the keypad is brought onto them.
 constexpr UINT kDisplaysRestMs = 500;
 
@@ -80,9 +83,19 @@ void PlaceKeeper::FollowPointer(POINT pressed_at) {
   if (displays_changed_) KeepOnScreen();
 }
 
+void PlaceKeeper::Start(Keypad& keypad) {
+  keypad_ = &keypad;
+  last_ = TopLeft();
+  displays_changed_at_ = GetTickCount() - kDisplaysMoveMs;
+}
+
 void PlaceKeeper::PositionChanged(const WINDOWPOS& position) {
-  if ((position.flags & SWP_NOMOVE) || moving_itself_ > 0 || following_ || !keypad_) return;
-  if (PointerButtonDown()) SetTimer(window_, kPlaceTimer, kSettleMs, nullptr);
+  if (position.flags & SWP_NOMOVE) return;
+  const bool moved = position.x != last_.x || position.y != last_.y;
+  last_ = {position.x, position.y};
+  if (!moved || moving_itself_ > 0 || following_ || !keypad_) return;
+  // Each move of the drag sets the timer again.
+  SetTimer(window_, kPlaceTimer, kSettleMs, nullptr);
 }
 
 void PlaceKeeper::SystemMoveEnded() {
@@ -93,10 +106,12 @@ void PlaceKeeper::SystemMoveEnded() {
 void PlaceKeeper::Tick() {
   if (PointerButtonDown()) return;  // still dragging: kept once it ends
   KillTimer(window_, kPlaceTimer);
+  if (GetTickCount() - displays_changed_at_ < kDisplaysMoveMs) return;
   KeepPlace();
 }
 
 void PlaceKeeper::DisplaysChanged() {
+  displays_changed_at_ = GetTickCount();
   SetTimer(window_, kDisplaysTimer, kDisplaysRestMs, nullptr);
 }
 

@@ -24,7 +24,7 @@ class PlaceKeeper {
 
   void SetWindow(HWND window) { window_ = window; }
   // From the end of start-up on, a move by the user's hand is kept.
-  void Start(Keypad& keypad) { keypad_ = &keypad; }
+  void Start(Keypad& keypad);
 
   // A move the keypad makes by itself: not the user's choice, never kept.
   void MoveItself(int left, int top);
@@ -36,9 +36,11 @@ class PlaceKeeper {
   // the screen): the window follows the pointer until the button is up, and
   // the place it ends at is kept.
   void FollowPointer(POINT pressed_at);
-  // WM_WINDOWPOSCHANGED: a move nobody in this program made while the
-  // pointer's button is down is the user's (a window manager's drag), kept
-  // once the button is up.
+  // WM_WINDOWPOSCHANGED: a move nobody in this program made is the user's
+  // (a window manager's drag of its title bar, which this program sees only
+  // as moves: the pointer's button is the manager's meanwhile), kept once
+  // the moves have rested and the button is up. One that comes with a
+  // change of the displays is the system's, and not kept.
   void PositionChanged(const WINDOWPOS& position);
   // WM_EXITSIZEMOVE: the system's own move loop, run at the user's hand, ended.
   void SystemMoveEnded();
@@ -57,9 +59,11 @@ class PlaceKeeper {
 
   HWND window_ = nullptr;
   Keypad* keypad_ = nullptr;
-  int moving_itself_ = 0;         // depth of the keypad's own moves under way
-  bool following_ = false;        // the user drags it in its own move loop
+  int moving_itself_ = 0;          // depth of the keypad's own moves under way
+  bool following_ = false;         // the user drags it in its own move loop
   bool displays_changed_ = false;  // while the user dragged
+  DWORD displays_changed_at_ = 0;  // tick of the last change of the displays
+  Point last_;                     // where the window was at its last move
 };
 
 }  // namespace keypad

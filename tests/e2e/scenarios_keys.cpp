@@ -354,6 +354,12 @@ void ScenarioPointerMoveAreas(Run& run) {
   RECT want = window;
   OffsetRect(&want, 30, 20);
   c.Expect(EqualRect(&moved, &want), "the drag moves the window by (30, 20)", RectText(moved));
+  // Kept for the next start once the button is up, whoever ran the move
+  // (the keypad's own loop, or a window manager's drag of its title bar).
+  const std::string place = std::string("[place.") + run.edition.id + "]\r\nx=" +
+                            std::to_string(moved.left) + "\r\ny=" + std::to_string(moved.top) + "\r\n";
+  c.Expect(probe::WaitUntil([&] { return FileBytes(kSettings).find(place) != std::string::npos; }, 2000),
+           "the place it was dragged to is kept", Quoted(FileBytes(kSettings)));
   c.Expect(GetForegroundWindow() == run.target_window,
            "the target is still the foreground window after the drag");
 }
@@ -366,6 +372,9 @@ void ScenarioPointerMoveAreas(Run& run) {
     {"pointer", ScenarioPointer, "real pointer clicks type into the focused program"},
     {"pointer-move-areas", ScenarioPointerMoveAreas,
      "clicks on the title bar and background keep the focus away"},
+    {"pointer-move-areas-wm", ScenarioPointerMoveAreas,
+     "the same under a window manager, whose own drag of the title bar is kept too", Runs::kEachEdition,
+     "--window-manager"},
 });
 
 }  // namespace
