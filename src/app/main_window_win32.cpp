@@ -162,12 +162,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   CreateControls(instance);
   // A window that came up on another monitor than the one measured is laid
   // out again for its own.
-  const int dpi = WindowDpi(hwnd_);
-  if (dpi != edition_.dpi) {
-    RECT now;
-    GetWindowRect(hwnd_, &now);
-    OnDpiChanged(dpi, now);
-  }
+  TakeMonitorsScale();
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
   startup_phase_ = RegisterWindowMessageW(kStartupPhaseMessage);
   // Elevated, the keypad would not hear the shell (which runs unelevated)
@@ -415,17 +410,22 @@ void MainWindow::ShowTrayNotice(const std::string& title, const std::string& tex
   tray_.ShowNotice(title, text);
 }
 
+// Where the window lies on a monitor of another scale than the one it is laid
+// out for, it is laid out again where it stands. True when it was.
+bool MainWindow::TakeMonitorsScale() {
+  const int dpi = WindowDpi(hwnd_);
+  if (dpi == edition_.dpi) return false;
+  RECT now;
+  GetWindowRect(hwnd_, &now);
+  OnDpiChanged(dpi, now);
+  return true;
+}
+
 // Sized and moved while hidden, so that nothing is painted at the design
 // size or at another monitor's scale.
 void MainWindow::PlaceForTheFirstTime(const Point* place) {
   if (place) place_.MoveItself(place->x, place->y);
-  // On a monitor of another scale than the primary's, laid out for it.
-  const int dpi = WindowDpi(hwnd_);
-  if (dpi != edition_.dpi) {
-    RECT now;
-    GetWindowRect(hwnd_, &now);
-    OnDpiChanged(dpi, now);
-  }
+  TakeMonitorsScale();
   const Size now = OuterSize();
   SetOuterSize(now.width, edition_.normal_height);
   SetOuterSize(edition_.width, edition_.normal_height);
@@ -436,13 +436,7 @@ void MainWindow::ShowForTheFirstTime() {
   place_.KeepOnScreen();
   // Brought onto a monitor of another scale: laid out for that one, with the
   // arrangement it was given, then kept on it at the new size.
-  const int dpi = WindowDpi(hwnd_);
-  if (dpi != edition_.dpi) {
-    RECT now;
-    GetWindowRect(hwnd_, &now);
-    OnDpiChanged(dpi, now);
-    place_.KeepOnScreen();
-  }
+  if (TakeMonitorsScale()) place_.KeepOnScreen();
   ShowTopmost();
   SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
   started_ = true;

@@ -60,6 +60,7 @@ class MainWindow : public Window {
   void LoadWindowIcons(HINSTANCE instance);
   void SetControlFont(size_t index);
   void OnDpiChanged(int dpi, const RECT& suggested);
+  bool TakeMonitorsScale();
   HWND Control(const std::string& name) const;
   int Index(const std::string& name) const;
   void SetOuterSize(int width, int height);

@@ -12,15 +12,19 @@ bool MoveBy(HWND window, const RECT& origin, POINT start, POINT now) {
 
 }  // namespace
 
-bool FollowPointerWhileHeld(HWND window, POINT pressed_at) {
+bool PointerButtonDown() {
   const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
+bool FollowPointerWhileHeld(HWND window, POINT pressed_at) {
   const POINT start = pressed_at;
   RECT origin;
   GetWindowRect(window, &origin);
   POINT now;
   GetCursorPos(&now);
   // Released before we got here: the drag is over, and went this far.
-  if (!(GetAsyncKeyState(button) & 0x8000)) return MoveBy(window, origin, start, now);
+  if (!PointerButtonDown()) return MoveBy(window, origin, start, now);
   SetCapture(window);
   bool moved = MoveBy(window, origin, start, now);
   MSG msg;

@@ -8,6 +8,9 @@
 
 namespace keypad {
 
+// Whether the pointer's primary button (the left one, unless swapped) is down.
+bool PointerButtonDown();
+
 // Follows the pointer with `window` from `pressed_at` (the screen point where
 // the button went down) until the button is released. The press reaches the
 // loop through the message queue, a moment late on a busy system: a drag

@@ -28,11 +28,6 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   return TRUE;
 }
 
-bool PointerButtonDown() {
-  const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-  return (GetAsyncKeyState(button) & 0x8000) != 0;
-}
-
 // How long a move by another hand must rest before it counts as ended.
 constexpr UINT kSettleMs = 250;
 // A move that ends this soon after a change of the displays is the

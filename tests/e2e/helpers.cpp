@@ -368,4 +368,15 @@ ChildOutput RunForOutput(const std::wstring& command_line, const wchar_t* folder
   return result;
 }
 
+// ---- the keypad's place ----------------------------------------------------------
+
+std::string PlaceSection(const Run& run) {
+  return std::string("[place.") + run.edition.id + "]";
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
 }  // namespace e2e

@@ -113,6 +113,13 @@ void ExpectSettings(Run& run, const std::string& want, const std::string& what);
 // A fixed key (7) still types (the program keeps working).
 void ExpectKeyWorks(Run& run, probe::KeyRecorder& recorder, const std::string& when);
 
+// ---- the keypad's place ----------------------------------------------------------
+
+// SN.ini's section of this edition's place and arrangement: "[place.standard]".
+std::string PlaceSection(const Run& run);
+// Whether `inner` lies wholly inside `outer`.
+bool Inside(const RECT& inner, const RECT& outer);
+
 // ---- child processes ------------------------------------------------------------
 
 // What a console program wrote and how it ended.

@@ -80,11 +80,6 @@ const Monitor* MonitorAt(const std::vector<Monitor>& list, const RECT& rect) {
   return nullptr;
 }
 
-bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
 // `r` moved as little as possible to lie within `area` (which it fits).
 RECT MovedInto(RECT r, const RECT& area) {
   int dx = 0, dy = 0;
@@ -143,11 +138,6 @@ RECT WorkAreaAt(const RECT& monitor) {
 }
 
 // ---- the keypad's place ---------------------------------------------------------------
-
-// SN.ini's section of this edition's place.
-std::string PlaceSection(const Run& run) {
-  return std::string("[place.") + run.edition.id + "]";
-}
 
 // The lines of SN.ini's place section, "x=1480" and so on; empty without one.
 std::vector<std::string> PlaceLines(const Run& run) {
@@ -222,6 +212,22 @@ bool StartOnSecond(Run& run, POINT corner) {
 POINT OnSecond(const Run& run) {
   const Layout layout = LayoutOf(run);
   return POINT{layout.second.left + 200, 150};
+}
+
+// On the two-monitor display, the keypad started at OnSecond; false (with
+// the reason) where it could not be.
+bool StartedOnSecond(Run& run) {
+  return OnTwoMonitors(run) && StartOnSecond(run, OnSecond(run));
+}
+
+// The keypad that was at OnSecond now lies on the primary's work area,
+// moved as little as possible.
+void ExpectMovedOntoPrimary(Run& run, const std::string& when) {
+  const Layout layout = LayoutOf(run);
+  const RECT want =
+      MovedInto(At(OnSecond(run), run.edition.width, run.edition.normal_height), WorkAreaAt(layout.primary));
+  ExpectWindowAt(run, want, when);
+  ExpectWhollyOn(run, layout.primary, "primary", when);
 }
 
 // ---- the scenarios ----------------------------------------------------------------------
@@ -388,19 +394,13 @@ void ScenarioMonitorsDragged(Run& run) {
 // off: it comes up wholly on the primary, moved as little as possible, and
 // the place it was left at stays stored (no move of the trader's).
 void ScenarioMonitorsGone(Run& run) {
-  if (!OnTwoMonitors(run)) return;
+  if (!StartedOnSecond(run)) return;
   auto& c = run.checks;
-  const Layout layout = LayoutOf(run);
-  const Edition& e = run.edition;
-  const POINT corner = OnSecond(run);
-  if (!StartOnSecond(run, corner)) return;
   ExpectClosesCleanly(run);
   const std::string stored = FileBytes(kSettings);
 
   if (!SetSecondMonitor(run, false) || !StartKeypad(run)) return;
-  const RECT want = MovedInto(At(corner, e.width, e.normal_height), WorkAreaAt(layout.primary));
-  ExpectWindowAt(run, want, "started without the second monitor");
-  ExpectWhollyOn(run, layout.primary, "primary", "started without the second monitor");
+  ExpectMovedOntoPrimary(run, "started without the second monitor");
   c.Expect(MonitorFromWindow(run.main, MONITOR_DEFAULTTONULL) != nullptr,
            "started without the second monitor: the system finds it on a monitor");
   ExpectSettings(run, stored, "started without the second monitor");
@@ -459,12 +459,8 @@ class DisplayChangeWatch {
 // (measured: not one in 5 s), so where it has not, the driver sends the
 // keypad the message as Windows would.
 void ScenarioMonitorsDisplayChange(Run& run) {
-  if (!OnTwoMonitors(run)) return;
+  if (!StartedOnSecond(run)) return;
   auto& c = run.checks;
-  const Layout layout = LayoutOf(run);
-  const Edition& e = run.edition;
-  const POINT corner = OnSecond(run);
-  if (!StartOnSecond(run, corner)) return;
   const std::string stored = FileBytes(kSettings);
   DisplayChangeWatch watch;
   c.Expect(probe::WaitUntil([&] { return watch.Ready(); }, 3000), "a window of the driver's watches for WM_DISPLAYCHANGE");
@@ -479,21 +475,15 @@ void ScenarioMonitorsDisplayChange(Run& run) {
   } else {
     c.Note("Wine sent WM_DISPLAYCHANGE to the driver's window " + std::to_string(watch.Count()) + " time(s)");
   }
-  const RECT want = MovedInto(At(corner, e.width, e.normal_height), WorkAreaAt(layout.primary));
-  ExpectWindowAt(run, want, "the second monitor gone while it is shown there");
-  ExpectWhollyOn(run, layout.primary, "primary", "the second monitor gone while it is shown there");
+  ExpectMovedOntoPrimary(run, "the second monitor gone while it is shown there");
   ExpectSettings(run, stored, "the second monitor gone while it is shown there");
 }
 
 // Hidden from the tray while on the second monitor; that monitor goes away;
 // a click on the icon shows it wholly on the primary.
 void ScenarioMonitorsTray(Run& run) {
-  if (!OnTwoMonitors(run)) return;
+  if (!StartedOnSecond(run)) return;
   auto& c = run.checks;
-  const Layout layout = LayoutOf(run);
-  const Edition& e = run.edition;
-  const POINT corner = OnSecond(run);
-  if (!StartOnSecond(run, corner)) return;
   PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
   probe::Settle(run.main);
   if (!c.Expect(!IsWindowVisible(run.main), "the icon hides the keypad on the second monitor")) return;
@@ -506,9 +496,7 @@ void ScenarioMonitorsTray(Run& run) {
   PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
   probe::Settle(run.main);
   c.Expect(IsWindowVisible(run.main), "one click on the icon shows it");
-  const RECT want = MovedInto(At(corner, e.width, e.normal_height), WorkAreaAt(layout.primary));
-  ExpectWindowAt(run, want, "shown from the tray");
-  ExpectWhollyOn(run, layout.primary, "primary", "shown from the tray");
+  ExpectMovedOntoPrimary(run, "shown from the tray");
 }
 
 // A stored place that does not lie wholly on one monitor's work area: the

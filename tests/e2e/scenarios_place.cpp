@@ -31,15 +31,6 @@ RECT WorkArea() {
   return info.rcWork;
 }
 
-bool Within(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
-std::string Section(const Run& run) {
-  return std::string("[place.") + run.edition.id + "]";
-}
-
 // A real drag from `from` by (dx, dy), the button held on the way.
 bool Drag(Run& run, POINT from, int dx, int dy) {
   const std::string reply = probe::AskHost("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
@@ -92,7 +83,7 @@ void ScenarioPlaceKept(Run& run) {
              std::string("a drag by ") + d.by + " moves it", At(r));
     c.Expect(GetForegroundWindow() == run.target_window, "the target keeps the focus");
     const std::string kept = FileBytes(kSettings);
-    c.Expect(kept.find(Section(run) + "\r\nx=" + std::to_string(r.left) + "\r\ny=" + std::to_string(r.top)) !=
+    c.Expect(kept.find(PlaceSection(run) + "\r\nx=" + std::to_string(r.left) + "\r\ny=" + std::to_string(r.top)) !=
                  std::string::npos,
              "the place is kept the moment the drag ends", Quoted(kept));
     const RECT moved = r;
@@ -166,7 +157,7 @@ void ScenarioPlaceTwoBuilds(Run& run) {
   r = probe::WindowRect(second.main);
   c.Expect(EqualRect(&r, &theirs) != FALSE, std::string("the ") + other->id + " build to its own", At(r));
   const std::string kept = FileBytes(kSettings);
-  c.Expect(kept.find(Section(run)) != std::string::npos && kept.find(Section(second)) != std::string::npos,
+  c.Expect(kept.find(PlaceSection(run)) != std::string::npos && kept.find(PlaceSection(second)) != std::string::npos,
            "SN.ini holds a section for each", Quoted(kept));
   ExpectClosesCleanly(second);
   Finish(second);
@@ -196,7 +187,7 @@ void ScenarioPlaceSmallerScreen(Run& run) {
   // Against the work area's bottom-right corner, by a drag.
   if (!Drag(run, TitleBar(run), work.right - 10 - r.right, work.bottom - 10 - r.bottom)) return;
   r = probe::WindowRect(run.main);
-  c.Expect(Within(r, work), "dragged near the bottom right of the work area", At(r));
+  c.Expect(Inside(r, work), "dragged near the bottom right of the work area", At(r));
   ExpectClosesCleanly(run);
 
   if (!c.Expect(SetScreen(800, 600), "the screen is made 800 x 600")) return;
@@ -204,7 +195,7 @@ void ScenarioPlaceSmallerScreen(Run& run) {
   const RECT small = WorkArea();
   if (StartKeypad(run)) {
     r = probe::WindowRect(run.main);
-    c.Expect(Within(r, small) && r.right == small.right && r.bottom == small.bottom,
+    c.Expect(Inside(r, small) && r.right == small.right && r.bottom == small.bottom,
              "it starts wholly on the work area, against its right and bottom edges",
              At(r) + " on " + RectText(small));
     c.Expect(r.right - r.left == width && r.bottom - r.top == height, "at its size", RectText(r));
@@ -216,18 +207,18 @@ void ScenarioPlaceSmallerScreen(Run& run) {
     // 1024 x 580 on a 1024 x 768 screen just grown from 800 x 600), so the
     // keypad is held to the work area the system gives, as it must be.
     const RECT grown = probe::WindowRect(run.main), work = WorkArea();
-    if (Within(r, work)) {
+    if (Inside(r, work)) {
       c.Expect(EqualRect(&grown, &r) != FALSE, "a larger screen leaves it where it is", At(grown));
     } else {
       c.Note("the work area the system gives after the change, " + RectText(work) + ", leaves out " + At(r));
-      c.Expect(Within(grown, work), "it lies wholly on the work area the system gives", At(grown));
+      c.Expect(Inside(grown, work), "it lies wholly on the work area the system gives", At(grown));
     }
     if (Drag(run, TitleBar(run), 1024 - 30 - grown.right, 768 - 70 - grown.bottom)) {
       c.Expect(SetScreen(800, 600), "the screen is made 800 x 600 under the running keypad");
       Sleep(1500);
       probe::Settle(run.main);
       r = probe::WindowRect(run.main);
-      c.Expect(Within(r, WorkArea()), "the running keypad comes onto the smaller screen", At(r));
+      c.Expect(Inside(r, WorkArea()), "the running keypad comes onto the smaller screen", At(r));
     }
   }
   SetScreen(run.desktop_width, run.desktop_height);
@@ -250,11 +241,11 @@ void ScenarioPlaceSpoiled(Run& run) {
       {"far off every monitor", "x=30000\r\ny=-30000\r\ncompact=1\r\nextended=1\r\n", false},
   };
   for (const auto& s : cases) {
-    const std::string file = rest + Section(run) + "\r\n" + s.values;
+    const std::string file = rest + PlaceSection(run) + "\r\n" + s.values;
     if (!c.Expect(WriteBytes(kSettings, file), std::string("SN.ini with ") + s.what)) return;
     if (!StartKeypad(run)) return;
     const RECT r = probe::WindowRect(run.main);
-    c.Expect(Within(r, WorkArea()), std::string(s.what) + ": it starts wholly on the screen", At(r));
+    c.Expect(Inside(r, WorkArea()), std::string(s.what) + ": it starts wholly on the screen", At(r));
     if (s.design_place) {
       c.Expect(r.left == design.x && r.top == design.y && r.bottom - r.top == run.edition.normal_height,
                std::string(s.what) + ": at the design place, in the normal arrangement", RectText(r));
