@@ -360,6 +360,10 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     // Still coming up: at its design size until start-up gives it the normal one.
     SetOuterSize(edition_.design_width, edition_.design_height);
   }
+  // Grown at a larger scale, it may reach past the edge of its monitor (the
+  // system's suggestion keeps only its place); once shown, it is brought
+  // back wholly onto the screen, except during the user's own drag.
+  if (started_) place_.KeepOnScreen();
 }
 
 void MainWindow::OnCommand(int id, int notification) {
@@ -391,7 +395,9 @@ void MainWindow::OnTray(LPARAM mouse_message) {
 void MainWindow::ShowTopmost() {
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-  ShowWindow(hwnd_, SW_SHOW);
+  // Shown again from the tray, it must not take the focus from the terminal:
+  // SW_SHOW would activate it, whatever its non-activating style says.
+  ShowWindow(hwnd_, started_ ? SW_SHOWNA : SW_SHOW);
 }
 
 void MainWindow::OnDestroy() {

@@ -370,6 +370,46 @@ ChildOutput RunForOutput(const std::wstring& command_line, const wchar_t* folder
 
 // ---- the keypad's place ----------------------------------------------------------
 
+const Edition& BaseEdition(const Run& run) {
+  return IsStandard(run.edition) ? keypad::StandardEdition() : keypad::CompactEdition();
+}
+
+namespace {
+
+bool IsHiddenInCompact(const Edition& e, const ControlSpec& spec) {
+  for (const char* name : e.compact_hidden) {
+    if (std::string(name) == spec.name) return true;
+  }
+  return false;
+}
+
+const keypad::Placement* CompactMove(const Edition& e, const ControlSpec& spec) {
+  for (const keypad::Placement& p : e.compact_moves) {
+    if (std::string(p.name) == spec.name) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> MisplacedControls(const Run& run, const Edition& e, bool compact) {
+  std::vector<std::string> wrong;
+  for (size_t i = 0; i < e.controls.size(); ++i) {
+    const ControlSpec& spec = e.controls[i];
+    HWND control = run.Control(i);
+    const RECT seen = probe::ClientRectInParent(control);
+    const keypad::Placement* move = compact ? CompactMove(e, spec) : nullptr;
+    const int left = move ? move->left : spec.left, top = move ? move->top : spec.top;
+    const RECT want{left, top, left + spec.width, top + spec.height};
+    const bool hidden = compact && IsHiddenInCompact(e, spec);
+    const bool visible = IsWindowVisible(control) != FALSE;
+    if (!EqualRect(&seen, &want) || visible == hidden) {
+      wrong.push_back(Name(spec) + " " + RectText(seen) + (visible ? "" : " hidden"));
+    }
+  }
+  return wrong;
+}
+
 std::string PlaceSection(const Run& run) {
   return std::string("[place.") + run.edition.id + "]";
 }

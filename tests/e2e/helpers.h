@@ -97,6 +97,27 @@ std::vector<DWORD> PressGaps(const std::vector<probe::KeyEvent>& events);
 // "12, 60, 61", for the messages.
 std::string Join(const std::vector<DWORD>& values);
 
+// The user's keyboard delay and rate (SPI_SETKEYBOARDDELAY and -SPEED) for
+// a run, restored at its end.
+class KeyboardSettings {
+ public:
+  KeyboardSettings(UINT delay, UINT speed) {
+    SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &old_delay_, 0);
+    SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &old_speed_, 0);
+    set_ = SystemParametersInfoW(SPI_SETKEYBOARDDELAY, delay, nullptr, 0) &&
+           SystemParametersInfoW(SPI_SETKEYBOARDSPEED, speed, nullptr, 0);
+  }
+  ~KeyboardSettings() {
+    SystemParametersInfoW(SPI_SETKEYBOARDDELAY, old_delay_, nullptr, 0);
+    SystemParametersInfoW(SPI_SETKEYBOARDSPEED, old_speed_, nullptr, 0);
+  }
+  bool set() const { return set_; }
+
+ private:
+  UINT old_delay_ = 1, old_speed_ = 31;
+  bool set_ = false;
+};
+
 // Sets a code button through its editor, as a user would: a right click, the
 // two boxes filled in, OK. False (with a failed check) if that did not work.
 bool SetCodeButton(Run& run, const char* button, const std::wstring& name, const std::wstring& code);
@@ -112,6 +133,17 @@ HWND SoundSwitch(const Run& run);
 void ExpectSettings(Run& run, const std::string& want, const std::string& what);
 // A fixed key (7) still types (the program keeps working).
 void ExpectKeyWorks(Run& run, probe::KeyRecorder& recorder, const std::string& when);
+
+// ---- the layout -------------------------------------------------------------------
+
+// The edition's table at 96 DPI, which ScaleEdition scales to another.
+const Edition& BaseEdition(const Run& run);
+// The controls that are not where the table `e` (at the window's DPI) puts
+// them in the arrangement shown: in the compact one the hidden controls are
+// hidden and keep their places, the moved ones are moved and keep their
+// sizes; in the others every control is shown at its place. Each as
+// "name (left, top) width x height", with " hidden" where it is.
+std::vector<std::string> MisplacedControls(const Run& run, const Edition& e, bool compact);
 
 // ---- the keypad's place ----------------------------------------------------------
 

@@ -22,33 +22,11 @@ const char* const kReachable[] = {
     "按钮22",  "按钮23",  "按钮20",   "按钮21",   "按钮6",    "按钮7",    "按钮1", "按钮8", "按钮24",
 };
 
-RECT TableRect(const ControlSpec& spec, int left, int top) {
-  return RECT{left, top, left + spec.width, top + spec.height};
-}
-
-RECT TableRect(const ControlSpec& spec) {
-  return TableRect(spec, spec.left, spec.top);
-}
-
 bool IsNamed(const ControlSpec& spec, const char* const* names, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     if (Gbk(names[i]) == spec.name) return true;
   }
   return false;
-}
-
-bool IsHiddenInCompact(const Edition& e, const ControlSpec& spec) {
-  for (const char* name : e.compact_hidden) {
-    if (std::string(name) == spec.name) return true;
-  }
-  return false;
-}
-
-const keypad::Placement* CompactMove(const Edition& e, const ControlSpec& spec) {
-  for (const keypad::Placement& p : e.compact_moves) {
-    if (std::string(p.name) == spec.name) return &p;
-  }
-  return nullptr;
 }
 
 std::string List(const std::vector<std::string>& names) {
@@ -72,16 +50,8 @@ void ExpectCaption(Run& run, const char* control, const char* caption, const std
 // Every control shown at its place of the normal layout (of `e`: the table at
 // the window's DPI).
 void ExpectNormalPlaces(Run& run, const Edition& e, const std::string& when) {
-  std::vector<std::string> wrong;
-  for (size_t i = 0; i < e.controls.size(); ++i) {
-    const ControlSpec& spec = e.controls[i];
-    RECT seen = probe::ClientRectInParent(run.Control(i));
-    RECT want = TableRect(spec);
-    if (!EqualRect(&seen, &want) || !IsWindowVisible(run.Control(i))) {
-      wrong.push_back(Name(spec) + " " + RectText(seen) + (IsWindowVisible(run.Control(i)) ? "" : " hidden"));
-    }
-  }
-  run.checks.Expect(wrong.empty(), when + ": every control is shown at its table place", List(wrong));
+  const std::vector<std::string> misplaced = MisplacedControls(run, e, false);
+  run.checks.Expect(misplaced.empty(), when + ": every control is shown at its table place", List(misplaced));
 }
 
 void ExpectNormalPlaces(Run& run, const std::string& when) {
@@ -111,20 +81,13 @@ void ExpectCompact(Run& run, const Edition& e, POINT corner, const std::string& 
 
   RECT client{};
   GetClientRect(run.main, &client);
-  std::vector<std::string> misplaced, out_of_reach, within_reach;
+  const std::vector<std::string> misplaced = MisplacedControls(run, e, true);
+  std::vector<std::string> out_of_reach, within_reach;
   std::vector<RECT> reachable;
   for (size_t i = 0; i < e.controls.size(); ++i) {
     const ControlSpec& spec = e.controls[i];
     HWND control = run.Control(i);
     RECT seen = probe::ClientRectInParent(control);
-    const bool hidden = IsHiddenInCompact(e, spec);
-    const keypad::Placement* move = CompactMove(e, spec);
-    // The hidden and the unmoved controls keep their places; the moved ones
-    // keep their sizes.
-    RECT want = move ? TableRect(spec, move->left, move->top) : TableRect(spec);
-    if (!EqualRect(&seen, &want) || IsWindowVisible(control) == hidden) {
-      misplaced.push_back(Name(spec) + " " + RectText(seen) + (IsWindowVisible(control) ? "" : " hidden"));
-    }
     RECT inside{};
     const bool visible = IsWindowVisible(control) != FALSE;
     if (IsNamed(spec, kReachable, sizeof kReachable / sizeof *kReachable)) {
@@ -273,13 +236,13 @@ void ExpectFonts(Run& run, const Edition& e, const probe_hook::Report& report, c
 // Dragged to a display of another scale (WM_DPICHANGED, sent inside the
 // keypad as the system sends it): the window takes the suggested place, every
 // control its place, size and font at the new scale, the arrangement and the
-// height mode stay, and the target keeps the focus. Then back.
+// height mode stay, and the target keeps the focus. Then back; and grown in
+// the corner of the screen, it comes back wholly onto it.
 void ScenarioDpiChange(Run& run) {
   probe::KeyRecorder recorder;
   if (!Begin(run, recorder)) return;
   auto& c = run.checks;
-  const Edition& base =
-      std::string(run.edition.id) == "compact" ? keypad::CompactEdition() : keypad::StandardEdition();
+  const Edition& base = BaseEdition(run);
   const Edition at120 = keypad::ScaleEdition(base, 120), at96 = keypad::ScaleEdition(base, 96);
   static probe_hook::Report report;
 
@@ -314,6 +277,21 @@ void ScenarioDpiChange(Run& run) {
   Click(run.Control("扩展功能按钮"));
   ExpectWindow(run, POINT{30, 20}, at96.width, at96.normal_height, "height toggled at 96 DPI");
   ExpectCaption(run, "扩展功能按钮", "扩展▼", "height toggled at 96 DPI");
+
+  // Flush with the screen's bottom right corner, it grows at 120 DPI: the
+  // system suggests only its place, and the keypad brings itself back
+  // wholly onto the screen, moved as little as possible.
+  const int right = GetSystemMetrics(SM_CXSCREEN), bottom = GetSystemMetrics(SM_CYSCREEN);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  suggested = RECT{work.right - at96.width, work.bottom - at96.normal_height, work.right, work.bottom};
+  if (!c.Expect(probe::ChangeDpiInside(run.main, 120, suggested, &report), "the keypad is told of 120 DPI")) {
+    return;
+  }
+  ExpectWindow(run, POINT{work.right - at120.width, work.bottom - at120.normal_height}, at120.width,
+               at120.normal_height, "grown at 120 DPI in the corner of the work area of " + std::to_string(right) +
+                                        " x " + std::to_string(bottom));
+  ExpectNormalPlaces(run, at120, "grown at 120 DPI in the corner");
   ExpectQuiet(run, recorder);
   recorder.Stop();
 }
@@ -323,8 +301,7 @@ void ScenarioDpiChange(Run& run) {
 void ScenarioDpiChangeHidden(Run& run) {
   auto& c = run.checks;
   if (!StartKeypad(run)) return;
-  const Edition& base =
-      std::string(run.edition.id) == "compact" ? keypad::CompactEdition() : keypad::StandardEdition();
+  const Edition& base = BaseEdition(run);
   const Edition at120 = keypad::ScaleEdition(base, 120);
   PostMessageW(run.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
   probe::Settle(run.main);

@@ -19,7 +19,7 @@ void PostTray(Run& run, UINT mouse_message) {
 
 void ScenarioTray(Run& run) {
   auto& c = run.checks;
-  if (!StartKeypad(run)) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
   RECT before = probe::WindowRect(run.main);
   c.Expect(probe::TrayIconExists(run.main, kTrayId), "the tray icon is there");
 
@@ -44,6 +44,10 @@ void ScenarioTray(Run& run) {
   c.Expect(IsWindowVisible(run.main) && IsTopmost(run.main),
            "a second left-button release shows it again, topmost");
   c.Expect(EqualRect(&before, &after), "at the same place and size", RectText(after));
+  // The terminal keeps the keys: a keypad that took the focus would type
+  // into itself.
+  c.Expect(GetForegroundWindow() == run.target_window, "the focused program keeps the focus",
+           Utf8(probe::ClassOf(GetForegroundWindow())));
   c.Expect((GetWindowLongW(run.main, GWL_STYLE) & (WS_MINIMIZE | WS_MAXIMIZE)) == 0,
            "in the normal show state");
 
