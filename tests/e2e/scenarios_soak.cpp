@@ -1,12 +1,15 @@
-// The keypad under long use: thousands of fixed-key clicks and code-button
-// typings mixed with layout toggles, height toggles and skin changes, every
-// key event counted by a low-level hook against the exact sequence the
-// clicks must give, and the keypad's handles, GDI and USER objects, threads
-// and memory sampled along the way: flat from the first tenth of the clicks
-// to the end. `soak-short` runs in the test suite; `soak` is the full run of
-// scripts/soak (its size from KEYPAD_SOAK_CLICKS and KEYPAD_SOAK_TYPINGS),
-// which turns the figures this writes (soak-figures.txt in the run folder)
-// into docs/reliability.md.
+// The keypad through a trader's day: thousands of fixed-key clicks and
+// code-button typings, keys held down with the real pointer, hiding and
+// showing from the tray, a restarted taskbar, changes of the display's scale
+// and (on the two-monitor display) a monitor switched off and on, mixed with
+// layout toggles, height toggles and skin changes. Every key event is counted
+// by a low-level hook against what the operations must give, every operation
+// is checked for its effect, and the keypad's handles, GDI and USER objects,
+// threads and memory are sampled along the way: flat from the first tenth of
+// the clicks to the end. `soak-short` and `soak-short-monitors` run in the
+// test suite; `soak` is the full run of scripts/soak (its size from the
+// KEYPAD_SOAK_* variables), which turns the figures this writes
+// (soak-figures.txt in the run folder) into docs/reliability.md.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "editions/dpi_scaling.h"
 #include "helpers.h"
+#include "monitors.h"
+#include "probe_hook.h"
 
 namespace e2e {
 namespace {
@@ -23,8 +29,11 @@ namespace {
 // ---- what is flat enough ------------------------------------------------------
 
 // Samples are taken with the keypad idle (no playing of the click in flight),
-// so handles, windows and threads come back to exactly what they were; the
-// slack covers a playing's worker that has not quite ended. Memory moves with
+// so handles, windows and threads come back to what they were; the slack
+// covers a playing's worker that has not quite ended, and the handles Wine's
+// audio driver keeps between playings, which depend on how the last clicks
+// were played (68 or 75 with the null ALSA device; flat at 58 through every
+// operation with no audio device). Memory moves with
 // the heap's and Wine's own caches, so it gets room for that, well below what
 // a leak of a few hundred bytes per operation would add over the run.
 constexpr int kHandleSlack = 8;
@@ -34,11 +43,70 @@ constexpr int kThreadSlack = 2;
 constexpr unsigned long long kWorkingSetSlack = 4ull << 20;
 constexpr unsigned long long kPrivateSlack = 2ull << 20;
 
+// ---- held keys -----------------------------------------------------------------
+
+// The keyboard settings of the run: delay 0 is 250 ms, speed 31 about 30
+// repeats a second (the keyboard's scale runs from about 2.5 a second at 0).
+constexpr UINT kDelaySetting = 0;
+constexpr UINT kSpeedSetting = 31;
+constexpr int kDelayMs = 250;
+constexpr double kIntervalMs = 1000.0 / (2.5 + kSpeedSetting * 27.5 / 31);
+// Each hold lasts from past the delay and three repeats to about half a
+// second more, so that every hold must repeat.
+constexpr int kShortestHoldMs = 360;
+constexpr int kHoldSpreadMs = 400;
+// The lift reaches the keypad through the X server and Wine a little later or
+// sooner than the press did: a hold may last this much longer there.
+constexpr int kLiftSlackMs = 25;
+
+// The keys that repeat while held: the arrows, Page Up and Down, Backspace
+// and DEL.
+bool Repeats(const ControlSpec& spec) {
+  if (spec.action != Action::kKey) return false;
+  switch (spec.param) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_BACK:
+    case VK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The most keys a hold of `ms` may send at the keyboard's rate: the first
+// when the delay has run out, one each interval after it.
+int MostRepeats(int ms) {
+  if (ms < kDelayMs) return 0;
+  return static_cast<int>((ms + kLiftSlackMs - kDelayMs) / kIntervalMs) + 1;
+}
+
+// Whole presses and releases of `vk` only, each as a keyboard sends it.
+bool WholeKeysOf(const std::vector<probe::KeyEvent>& events, DWORD vk) {
+  if (events.size() % 2 != 0) return false;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const probe::KeyEvent& e = events[i];
+    if (e.vk != vk || e.up() != (i % 2 == 1) || !AsAKeyboardSendsIt(e) || !(e.flags & LLKHF_INJECTED)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // ---- the size of a run ----------------------------------------------------------
 
 struct Size {
   int clicks;
   int typings;
+  int holds;
+  int tray_cycles;
+  int taskbar_restarts;
+  int scale_changes;
+  int monitor_changes;  // each one monitor off or on; only on the two-monitor display
 };
 
 int FromEnvironment(const wchar_t* name, int fallback) {
@@ -46,7 +114,7 @@ int FromEnvironment(const wchar_t* name, int fallback) {
   const DWORD n = GetEnvironmentVariableW(name, text, 32);
   if (n == 0 || n >= 32) return fallback;
   const int value = _wtoi(text);
-  return value > 0 ? value : fallback;
+  return value >= 0 ? value : fallback;
 }
 
 // ---- the keypad's state ------------------------------------------------------------
@@ -82,26 +150,57 @@ bool Reachable(const Run& run, HWND control) {
   return r.left >= client.left && r.top >= client.top && r.right <= client.right && r.bottom <= client.bottom;
 }
 
+bool Compact(const Run& run) {
+  return probe::TextOf(run.Control("按钮24")) == Wide("常规▼");
+}
+
+bool Extended(const Run& run) {
+  return probe::TextOf(run.Control("扩展功能按钮")) == Wide("扩展▲");
+}
+
+// A point of the keypad's background (no control shown under it) on the
+// screen, to drag it by: the first found on a grid over its client area.
+bool BackgroundPoint(const Run& run, POINT* at) {
+  std::vector<RECT> shown;
+  for (size_t i = 0; i < run.edition.controls.size(); ++i) {
+    if (IsWindowVisible(run.Control(i))) shown.push_back(probe::ClientRectInParent(run.Control(i)));
+  }
+  RECT client{};
+  GetClientRect(run.main, &client);
+  for (int y = 4; y < client.bottom - 4; y += 3) {
+    for (int x = 4; x < client.right - 4; x += 3) {
+      const POINT p{x, y};
+      if (std::any_of(shown.begin(), shown.end(), [&](const RECT& r) { return PtInRect(&r, p) != FALSE; })) {
+        continue;
+      }
+      *at = p;
+      ClientToScreen(run.main, at);
+      return true;
+    }
+  }
+  return false;
+}
+
 // ---- samples ---------------------------------------------------------------------------
 
 struct Sample {
   int clicks = 0;
   int typings = 0;
+  int holds = 0;
+  int others = 0;  // tray cycles, taskbar restarts, scale and monitor changes
   bool ok = false;
   int handles = -1, gdi = -1, user = -1, threads = -1;
   bool user_from_windows = false;
   unsigned long long working_set = 0, private_bytes = 0;
 };
 
-Sample TakeSample(Run& run, int clicks, int typings) {
+Sample TakeSample(Run& run) {
   // Idle first: the last click's playing has ended and its worker is gone.
   probe::Settle(run.main);
   Sleep(400);
   probe::Settle(run.main);
   static probe_hook::Report report;
   Sample s;
-  s.clicks = clicks;
-  s.typings = typings;
   s.ok = probe::ReadInside(run.main, &report);
   if (s.ok) {
     s.handles = report.handles;
@@ -116,11 +215,12 @@ Sample TakeSample(Run& run, int clicks, int typings) {
 }
 
 std::string SampleLine(const Sample& s) {
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
-                "sample clicks=%d typings=%d handles=%d gdi=%d user=%d threads=%d working_set=%llu "
-                "private_bytes=%llu",
-                s.clicks, s.typings, s.handles, s.gdi, s.user, s.threads, s.working_set, s.private_bytes);
+                "sample clicks=%d typings=%d holds=%d others=%d handles=%d gdi=%d user=%d threads=%d "
+                "working_set=%llu private_bytes=%llu",
+                s.clicks, s.typings, s.holds, s.others, s.handles, s.gdi, s.user, s.threads, s.working_set,
+                s.private_bytes);
   return line;
 }
 
@@ -143,11 +243,42 @@ long FirstDifference(const std::vector<probe::KeyEvent>& seen, const std::vector
   return seen.size() == want.size() ? -1 : static_cast<long>(n);
 }
 
+// ---- the operations -------------------------------------------------------------------
+
+// One kind of operation of the day: how many the run is to do, spread evenly
+// over the clicks, and whether each had its effect.
+struct Operations {
+  Operations(const char* name, const char* what) : name(name), what(what) {}
+
+  const char* name;  // "holds", for the figures
+  const char* what;  // "keys held with the pointer", for the report
+  int wanted = 0;
+  int done = 0;
+  int faults = 0;
+  std::string first_fault;
+  DWORD ms = 0;  // the time they took
+
+  // The k-th (from 0) is due once k + 1/2 of its share of the clicks have
+  // passed: the first ones come within the warm-up before the first sample.
+  bool Due(int clicks, int all_clicks) const {
+    return done < wanted && 2LL * clicks * wanted >= (2LL * done + 1) * all_clicks;
+  }
+  void Fault(const std::string& what_went_wrong) {
+    if (++faults == 1) first_fault = "#" + std::to_string(done + 1) + ": " + what_went_wrong;
+  }
+};
+
 // ---- the run ---------------------------------------------------------------------------
 
 class Soak {
  public:
-  Soak(Run& run, Size size) : run_(run), size_(size) {}
+  Soak(Run& run, Size size) : run_(run), size_(size), dpi_(run.edition.dpi) {
+    holds_.wanted = size.holds;
+    tray_.wanted = size.tray_cycles;
+    taskbar_.wanted = size.taskbar_restarts;
+    scale_.wanted = size.scale_changes;
+    monitors_.wanted = size.monitor_changes;
+  }
 
   void Go();
 
@@ -159,23 +290,49 @@ class Soak {
   void ClickFixedKey();
   void TypeCode();
   void WindowAction();
+  void HoldKey();
+  void TrayCycle();
+  void RestartTaskbar();
+  void ChangeScale();
+  void ChangeMonitors();
+  // Whichever of the other operations are due after `clicks_` clicks.
+  void DueOperations();
   // Waits for the events of the operations since the last check and compares
   // them; false once the stream has gone wrong (the rest would only repeat it).
   bool CheckEvents();
+  // The keypad's window lies wholly on a monitor's work area; if not, why.
+  std::string WhereItIsWrong();
+  bool WaitOnAMonitor(DWORD ms);
+  void Sampled();
+  int Others() const { return tray_.done + taskbar_.done + scale_.done + monitors_.done; }
   void Report(const Sample& first, const Sample& last, double seconds);
 
   Run& run_;
   Size size_;
   probe::KeyRecorder recorder_;
   unsigned random_ = 12345;  // a fixed seed: every run clicks the same way
-  std::vector<size_t> fixed_keys_;
+  std::vector<size_t> fixed_keys_, repeating_keys_;
   std::vector<Expected> pending_;
   long long events_expected_ = 0, events_seen_ = 0;
   std::string first_wrong_;
   int clicks_ = 0, typings_ = 0, layout_toggles_ = 0, height_toggles_ = 0, skin_changes_ = 0;
-  int actions_not_taken_ = 0, focus_lost_ = 0, action_phase_ = 0;
+  int actions_not_taken_ = 0, focus_lost_ = 0, shell_took_focus_ = 0, action_phase_ = 0;
+  std::string first_focus_loss_, last_operation_ = "none";
+  bool stream_ok_ = true;
+  Operations holds_{"holds", "keys held with the pointer"};
+  Operations tray_{"tray_cycles", "hidden and shown from the tray"};
+  Operations taskbar_{"taskbar_restarts", "taskbar restarts (\"TaskbarCreated\")"};
+  Operations scale_{"scale_changes", "changes of the scale (WM_DPICHANGED)"};
+  Operations monitors_{"monitor_changes", "the second monitor switched off or on"};
+  // The held keys' account: keys seen, the most the rate allows for the time
+  // held, and the time held in all.
+  long long repeats_seen_ = 0, repeats_allowed_ = 0, held_ms_ = 0;
+  int dpi_;  // the scale the keypad was last told of
+  bool second_on_ = true;
+  UINT taskbar_created_ = 0;
   DWORD click_ms_ = 0, typing_ms_ = 0, action_ms_ = 0, check_ms_ = 0;  // where the time went
   std::vector<Sample> samples_;
+  Sample first_;
 
   unsigned Next() {
     random_ = random_ * 1103515245u + 12345u;
@@ -213,7 +370,7 @@ void Soak::TypeCode() {
     // Posted, as a pointer click comes: the typing runs inside the click and
     // paces itself; its events are waited for before the next operation.
     PostMessageW(button, BM_CLICK, 0, 0);
-    CheckEvents();
+    if (!CheckEvents()) stream_ok_ = false;
     ++typings_;
     return;
   }
@@ -262,6 +419,203 @@ void Soak::WindowAction() {
   }
 }
 
+// A repeating key pressed with the real pointer, held past the keyboard
+// delay and released: its keys go out at the keyboard's rate, each a whole
+// press and release, and none after the lift.
+void Soak::HoldKey() {
+  // What came before is exact and checked; a hold's own keys are counted
+  // against the rate.
+  if (!CheckEvents()) stream_ok_ = false;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const size_t index = repeating_keys_[Next() % repeating_keys_.size()];
+    HWND key = run_.Control(index);
+    if (!Reachable(run_, key)) continue;
+    const DWORD vk = static_cast<DWORD>(run_.edition.controls[index].param);
+    const int ms = kShortestHoldMs + static_cast<int>(Next() % kHoldSpreadMs);
+    const std::string reply = probe::AskHost("hold " + Point(key) + " " + std::to_string(ms), ms + 15000);
+    const DWORD lifted = GetTickCount();  // the reply comes after the lift
+    probe::Settle(run_.main);
+    Sleep(2 * static_cast<DWORD>(kIntervalMs));  // a key after the lift would show
+    const std::vector<probe::KeyEvent> events = recorder_.Take();
+    size_t after_lift = 0;
+    for (const probe::KeyEvent& e : events) {
+      if (!e.up() && static_cast<LONG>(e.time - lifted) > 0) ++after_lift;
+    }
+    const int keys = static_cast<int>(events.size() / 2), most = MostRepeats(ms);
+    repeats_seen_ += keys;
+    repeats_allowed_ += most;
+    held_ms_ += ms;
+    const std::string held =
+        Utf8(probe::FromGbk(run_.edition.controls[index].name)) + " held " + std::to_string(ms) + " ms: ";
+    if (!Ok(reply)) {
+      holds_.Fault(held + "the runner: " + reply);
+    } else if (!WholeKeysOf(events, vk)) {
+      holds_.Fault(held + "not whole presses and releases of " + probe::Hex(vk) + ": " +
+                   probe::Describe(events));
+    } else if (after_lift > 0) {
+      holds_.Fault(held + std::to_string(after_lift) + " keys pressed after the lift");
+    } else if (keys < 1 || keys > most) {
+      holds_.Fault(held + std::to_string(keys) + " keys, where the rate allows 1 to " + std::to_string(most));
+    }
+    ++holds_.done;
+    return;
+  }
+  holds_.Fault("no repeating key within reach");
+  ++holds_.done;
+}
+
+// Hidden and shown again from the tray icon: shown, it is visible, topmost
+// and wholly on a monitor.
+void Soak::TrayCycle() {
+  PostMessageW(run_.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
+  const bool hidden = probe::WaitUntil([&] { return !IsWindowVisible(run_.main); }, 3000);
+  PostMessageW(run_.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
+  const bool shown = probe::WaitUntil([&] { return IsWindowVisible(run_.main) != FALSE; }, 3000);
+  probe::Settle(run_.main);
+  std::string wrong = !hidden  ? "the first click on the icon did not hide it"
+                      : !shown ? "the second click did not show it"
+                               : "";
+  if (wrong.empty() && !IsTopmost(run_.main)) wrong = "shown, it is not topmost";
+  if (wrong.empty()) wrong = WhereItIsWrong();
+  if (!wrong.empty()) tray_.Fault(wrong);
+  ++tray_.done;
+}
+
+// The shell restarted: it has forgotten the icon and announces
+// "TaskbarCreated"; the icon is back, once. Every other time the
+// announcement comes twice, as it does with a change of the scale.
+void Soak::RestartTaskbar() {
+  std::string wrong;
+  // One removal takes the icon away: there was one, not two.
+  if (!probe::DeleteTrayIcon(run_.main, kTrayId)) wrong = "there was no icon to remove";
+  if (wrong.empty() && probe::TrayIconExists(run_.main, kTrayId))
+    wrong = "an icon was left after one removal";
+  const int announcements = taskbar_.done % 2 == 0 ? 1 : 2;
+  for (int i = 0; i < announcements; ++i) PostMessageW(run_.main, taskbar_created_, 0, 0);
+  probe::Settle(run_.main);
+  if (wrong.empty() && !probe::WaitUntil([&] { return probe::TrayIconExists(run_.main, kTrayId); }, 3000)) {
+    wrong = "the icon did not come back";
+  }
+  if (!wrong.empty()) taskbar_.Fault(wrong);
+  ++taskbar_.done;
+}
+
+// The scale of the keypad's monitor changed, from the run's (96 DPI) to
+// 120 and back, so that an even number of changes ends where it began: told
+// with WM_DPICHANGED from inside its own thread as the system tells it, it
+// keeps its place, takes its size for the arrangement shown at the new scale,
+// and every control its place there.
+void Soak::ChangeScale() {
+  const int start = run_.edition.dpi, to = dpi_ != start ? start : start == 120 ? 96 : 120;
+  const Edition scaled = keypad::ScaleEdition(BaseEdition(run_), to);
+  const bool compact = Compact(run_), extended = Extended(run_);
+  const int width = compact ? scaled.compact_width : scaled.width;
+  const int height = compact    ? scaled.compact_height
+                     : extended ? scaled.extended_height
+                                : scaled.normal_height;
+  const RECT before = probe::WindowRect(run_.main);
+  const RECT suggested{before.left, before.top, before.left + width, before.top + height};
+  static probe_hook::Report report;
+  std::string wrong;
+  if (!probe::ChangeDpiInside(run_.main, to, suggested, &report)) {
+    wrong = "the keypad could not be told of " + std::to_string(to) + " DPI";
+  } else {
+    dpi_ = to;
+    probe::Settle(run_.main);
+    const RECT seen = probe::WindowRect(run_.main);
+    const std::vector<std::string> misplaced = MisplacedControls(run_, scaled, compact);
+    // At the suggested place, unless that reaches past the monitor's edge.
+    const bool suggestion_fits = MonitorHolding(Monitors(), suggested) != nullptr;
+    if (seen.right - seen.left != width || seen.bottom - seen.top != height ||
+        (suggestion_fits && !EqualRect(&seen, &suggested))) {
+      wrong = "at " + std::to_string(to) + " DPI the window is " + RectText(seen) + ", not " +
+              RectText(suggested);
+    } else if (!misplaced.empty()) {
+      wrong = "at " + std::to_string(to) + " DPI " + std::to_string(misplaced.size()) +
+              " controls are not at their places, such as " + misplaced.front();
+    } else {
+      wrong = WhereItIsWrong();
+    }
+  }
+  if (!wrong.empty()) scale_.Fault(wrong);
+  ++scale_.done;
+}
+
+// The second monitor switched off or on in X. Wine shows programs the new
+// monitors but sends no WM_DISPLAYCHANGE after a change made in X, so the
+// driver sends it as Windows would. Once the displays rest the keypad lies
+// wholly on a monitor that is there. A quarter of the time the keypad is on
+// the second monitor: dragged there by its background after every other
+// return of it, and brought back by the next switch-off.
+void Soak::ChangeMonitors() {
+  const bool on = !second_on_;
+  std::string wrong;
+  if (!SetSecondMonitor(run_, on)) {
+    wrong = std::string("Wine did not show the second monitor ") + (on ? "back" : "gone");
+  } else {
+    second_on_ = on;
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(run_.main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024), SMTO_ABORTIFHUNG, 5000,
+                        &answer);
+    if (!WaitOnAMonitor(5000)) wrong = "after the change " + WhereItIsWrong();
+  }
+  if (wrong.empty() && on && monitors_.done % 4 == 1) {
+    const Layout layout = LayoutOf(run_);
+    const RECT window = probe::WindowRect(run_.main);
+    POINT from{};
+    // Wholly on it, as a trader puts it.
+    const LONG room = (layout.second.bottom - layout.second.top) - (window.bottom - window.top);
+    const POINT corner{
+        layout.second.left + 100 + static_cast<LONG>(Next() % 200),
+        layout.second.top + (room > 0 ? static_cast<LONG>(Next() % std::min<LONG>(room, 100)) : 0)};
+    if (!BackgroundPoint(run_, &from)) {
+      wrong = "no background to drag it by";
+    } else {
+      const POINT to{from.x + corner.x - window.left, from.y + corner.y - window.top};
+      DragInSteps(run_, from, to, "the keypad onto the second monitor");
+      probe::Settle(run_.main);
+      const RECT seen = probe::WindowRect(run_.main);
+      const std::vector<Monitor> list = Monitors();
+      const Monitor* holding = MonitorHolding(list, seen);
+      if (!holding || !EqualRect(&holding->rect, &layout.second)) {
+        wrong = "dragged, it is at " + RectText(seen) + ", not wholly on the second monitor";
+      }
+    }
+  }
+  if (!wrong.empty()) monitors_.Fault(wrong);
+  ++monitors_.done;
+}
+
+std::string Soak::WhereItIsWrong() {
+  const RECT r = probe::WindowRect(run_.main);
+  const std::vector<Monitor> list = Monitors();
+  if (!IsWindowVisible(run_.main)) return "it is hidden";
+  if (!MonitorHolding(list, r)) return "it lies at " + RectText(r) + ", not wholly on " + MonitorsText(list);
+  return "";
+}
+
+bool Soak::WaitOnAMonitor(DWORD ms) {
+  return probe::WaitUntil([&] { return WhereItIsWrong().empty(); }, ms);
+}
+
+void Soak::DueOperations() {
+  const struct {
+    Operations* kind;
+    void (Soak::*operation)();
+  } all[] = {{&holds_, &Soak::HoldKey},
+             {&tray_, &Soak::TrayCycle},
+             {&taskbar_, &Soak::RestartTaskbar},
+             {&scale_, &Soak::ChangeScale},
+             {&monitors_, &Soak::ChangeMonitors}};
+  for (const auto& o : all) {
+    if (!o.kind->Due(clicks_, size_.clicks)) continue;
+    const DWORD t = GetTickCount();
+    (this->*o.operation)();
+    o.kind->ms += GetTickCount() - t;
+    last_operation_ = o.kind->name;
+  }
+}
+
 bool Soak::CheckEvents() {
   const size_t want = pending_.size();
   probe::WaitUntil([&] { return recorder_.Count() >= want; }, 10000);
@@ -279,39 +633,72 @@ bool Soak::CheckEvents() {
                    " (batch: " + std::to_string(seen.size()) + " seen)";
   }
   pending_.clear();
-  if (GetForegroundWindow() != run_.target_window) {
-    ++focus_lost_;
+  HWND front = GetForegroundWindow();
+  if (front != run_.target_window) {
+    // Wine's stand-alone tray (a desktop without a taskbar) activates itself
+    // when the icon comes back after a restart of the shell; that is the
+    // shell's doing, counted apart.
+    if (probe::ClassOf(front) == L"__winex11_standalone_tray") {
+      ++shell_took_focus_;
+    } else if (++focus_lost_ == 1) {
+      first_focus_loss_ = "to " + (front ? Utf8(probe::ClassOf(front)) : std::string("no window")) +
+                          " after " + std::to_string(clicks_) + " clicks, the last other operation " +
+                          last_operation_;
+    }
     probe::MakeForeground(run_.target_window, 2000);
   }
   return wrong < 0;
 }
 
+void Soak::Sampled() {
+  if (!CheckEvents()) stream_ok_ = false;
+  Sample s = TakeSample(run_);
+  s.clicks = clicks_;
+  s.typings = typings_;
+  s.holds = holds_.done;
+  s.others = Others();
+  samples_.push_back(s);
+  if (samples_.size() == 1) first_ = s;
+  run_.checks.Note(SampleLine(s));
+}
+
 void Soak::Go() {
   auto& c = run_.checks;
+  KeyboardSettings keyboard(kDelaySetting, kSpeedSetting);
+  if (!c.Expect(keyboard.set(), "the keyboard delay and rate are set for the run")) return;
   if (!c.Expect(recorder_.Start(), "a low-level keyboard hook is installed")) return;
   if (!c.Expect(WriteBytes(kSettings, SoakSettings()), "SN.ini with twelve code buttons and the sound on")) {
     return;
   }
+  if (size_.monitor_changes > 0 && !OnTwoMonitors(run_)) return;
   if (!StartTarget(run_) || !StartKeypad(run_) || !FocusTarget(run_)) return;
+  taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
   for (size_t i = 0; i < run_.edition.controls.size(); ++i) {
-    const Action a = run_.edition.controls[i].action;
-    if (a == Action::kKey || a == Action::kChord) fixed_keys_.push_back(i);
+    const ControlSpec& spec = run_.edition.controls[i];
+    if (spec.action == Action::kKey || spec.action == Action::kChord) fixed_keys_.push_back(i);
+    if (Repeats(spec)) repeating_keys_.push_back(i);
   }
-  if (!c.Expect(!fixed_keys_.empty(), "the edition has fixed keys")) return;
+  if (!c.Expect(!fixed_keys_.empty() && !repeating_keys_.empty(),
+                "the edition has fixed and repeating keys")) {
+    return;
+  }
 
   // A typing every `per_typing` clicks, a window change every `per_action`,
-  // events checked after every `per_check`, a sample every tenth of the run.
+  // events checked after every `per_check`, a sample every tenth of the run;
+  // the other operations spread evenly over the clicks.
   const int per_typing = size_.typings > 0 ? std::max(1, size_.clicks / size_.typings) : size_.clicks + 1;
   const int per_action = std::max(25, size_.clicks / 200);
   const int per_check = 10;
   const int per_sample = std::max(1, size_.clicks / 10);
   c.Note(std::to_string(size_.clicks) + " fixed-key clicks, " + std::to_string(size_.typings) +
          " typings (one every " + std::to_string(per_typing) + " clicks), a window change every " +
-         std::to_string(per_action) + " clicks");
+         std::to_string(per_action) + " clicks; " + std::to_string(size_.holds) + " holds, " +
+         std::to_string(size_.tray_cycles) + " tray cycles, " + std::to_string(size_.taskbar_restarts) +
+         " taskbar restarts, " + std::to_string(size_.scale_changes) + " scale changes, " +
+         std::to_string(size_.monitor_changes) + " monitor changes among them");
 
+  int next_sample = per_sample;
   const DWORD started = GetTickCount();
-  Sample first;
-  bool stream_ok = true;
   // One round of the skin ring first, as the first thousand clicks are for
   // the rest: what the first use of each skin leaves behind is no leak.
   Click(run_.Control("扩展功能按钮"));
@@ -330,32 +717,39 @@ void Soak::Go() {
     if (clicks_ % per_typing == 0 && typings_ < size_.typings) TypeCode();
     typing_ms_ += GetTickCount() - t;
     t = GetTickCount();
-    if (clicks_ % per_check == 0 && !CheckEvents()) stream_ok = false;
+    if (clicks_ % per_check == 0 && !CheckEvents()) stream_ok_ = false;
     check_ms_ += GetTickCount() - t;
     t = GetTickCount();
     if (clicks_ % per_action == 0) WindowAction();
     action_ms_ += GetTickCount() - t;
-    if (clicks_ % per_sample == 0) {
-      if (!CheckEvents()) stream_ok = false;
-      samples_.push_back(TakeSample(run_, clicks_, typings_));
-      if (clicks_ == per_sample) first = samples_.back();
-      c.Note(SampleLine(samples_.back()));
+    DueOperations();
+    // Taken at the scale the run started at (at most one scale change
+    // away): a font made for another scale is no leak.
+    if (clicks_ >= next_sample && dpi_ == run_.edition.dpi) {
+      next_sample = clicks_ + per_sample;
+      Sampled();
     }
-    if (!stream_ok && clicks_ % per_sample == 0) break;  // reported below; no use going on
+    if (!stream_ok_ && clicks_ % per_sample == 0) break;  // reported below; no use going on
   }
-  while (typings_ < size_.typings && stream_ok) {
+  while (typings_ < size_.typings && stream_ok_) {
     const int before = typings_;
     TypeCode();
     if (typings_ == before) break;  // no code button to be reached: counted, reported below
   }
-  if (!CheckEvents()) stream_ok = false;
-  const double seconds = static_cast<double>(GetTickCount() - started) / 1000.0;
-  const Sample last = TakeSample(run_, clicks_, typings_);
-  if (samples_.empty() || samples_.back().clicks != last.clicks || samples_.back().typings != last.typings) {
-    samples_.push_back(last);
-    c.Note(SampleLine(last));
+  // Whatever a stream gone wrong left undone, so that the counts add up.
+  while (stream_ok_ &&
+         (holds_.done < holds_.wanted || tray_.done < tray_.wanted || taskbar_.done < taskbar_.wanted ||
+          scale_.done < scale_.wanted || monitors_.done < monitors_.wanted)) {
+    const int done = holds_.done + Others();
+    DueOperations();
+    if (holds_.done + Others() == done) break;
   }
-  Report(first, last, seconds);
+  if (!CheckEvents()) stream_ok_ = false;
+  const double seconds = static_cast<double>(GetTickCount() - started) / 1000.0;
+  const bool sampled_last = !samples_.empty() && samples_.back().clicks == clicks_ &&
+                            samples_.back().holds == holds_.done && samples_.back().others == Others();
+  if (!sampled_last) Sampled();
+  Report(first_, samples_.back(), seconds);
 }
 
 void Soak::Report(const Sample& first, const Sample& last, double seconds) {
@@ -380,19 +774,50 @@ void Soak::Report(const Sample& first, const Sample& last, double seconds) {
                   (static_cast<double>(b) - static_cast<double>(a)) / 1048576.0, slack / 1048576.0);
     return std::string(text);
   };
+  auto percent = [](long long part, long long whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", whole > 0 ? 100.0 * static_cast<double>(part) / whole : 0.0);
+    return std::string(text);
+  };
   const bool sampled = first.ok && last.ok;
   const bool ran = clicks_ == size_.clicks && typings_ == size_.typings;
-  const std::vector<Check> checks = {
-      {"every operation ran", ran && actions_not_taken_ == 0,
+  std::vector<Check> checks = {
+      {"every click and typing ran", ran && actions_not_taken_ == 0,
        std::to_string(clicks_) + " of " + std::to_string(size_.clicks) + " clicks, " +
            std::to_string(typings_) + " of " + std::to_string(size_.typings) + " typings, " +
-           std::to_string(actions_not_taken_) + " operations without effect"},
+           std::to_string(actions_not_taken_) + " window changes without effect"},
       {"key events: none lost, duplicated or reordered",
        events_seen_ == events_expected_ && first_wrong_.empty(),
        std::to_string(events_seen_) + " seen of " + std::to_string(events_expected_) + " expected" +
            (first_wrong_.empty() ? "" : "; first difference " + first_wrong_)},
+  };
+  for (const Operations* o : {&holds_, &tray_, &taskbar_, &scale_, &monitors_}) {
+    if (o->wanted == 0) continue;
+    checks.push_back(
+        {std::string("every one had its effect: ") + o->what, o->done == o->wanted && o->faults == 0,
+         std::to_string(o->done) + " of " + std::to_string(o->wanted) + ", " + std::to_string(o->faults) +
+             " without" + (o->first_fault.empty() ? "" : "; first " + o->first_fault)});
+  }
+  if (holds_.wanted > 0) {
+    // The keypad's timer paces itself on the clock: over the run the held
+    // keys come at least at half the rate (the press reaches the keypad a
+    // little after the pointer's, on a busy machine more), never above it.
+    checks.push_back({"held keys: repeats within the keyboard's rate",
+                      repeats_seen_ <= repeats_allowed_ && 2 * repeats_seen_ >= repeats_allowed_,
+                      std::to_string(repeats_seen_) + " seen, the rate allows at most " +
+                          std::to_string(repeats_allowed_) + " in " + std::to_string(held_ms_) +
+                          " ms held (" + percent(repeats_seen_, repeats_allowed_) + ")"});
+  }
+  const std::vector<Check> flat = {
       {"no key left down at the end", down.empty(), down.empty() ? "none of vk 1-254" : "down: " + down},
-      {"the target kept the focus", focus_lost_ == 0, std::to_string(focus_lost_) + " checks found it lost"},
+      {"the target kept the focus", focus_lost_ == 0,
+       std::to_string(focus_lost_) + " checks found it lost" +
+           (first_focus_loss_.empty() ? "" : ", first " + first_focus_loss_) +
+           (shell_took_focus_ == 0
+                ? ""
+                : "; " + std::to_string(shell_took_focus_) +
+                      " found it with Wine's stand-alone tray, which activates itself when "
+                      "the icon comes back")},
       {"handles flat", sampled && first.handles >= 0 && last.handles <= first.handles + kHandleSlack,
        counted(first.handles, last.handles, kHandleSlack)},
       {"GDI objects flat", sampled && first.gdi > 0 && last.gdi <= first.gdi + kGdiSlack,
@@ -406,10 +831,16 @@ void Soak::Report(const Sample& first, const Sample& last, double seconds) {
       {"private bytes flat", sampled && last.private_bytes <= first.private_bytes + kPrivateSlack,
        mib(first.private_bytes, last.private_bytes, kPrivateSlack)},
   };
+  checks.insert(checks.end(), flat.begin(), flat.end());
   for (const Check& check : checks) c.Expect(check.pass, check.name + ": " + check.figures);
+  std::string others;
+  for (const Operations* o : {&holds_, &tray_, &taskbar_, &scale_, &monitors_}) {
+    others += std::string(", ") + o->name + " " + std::to_string(o->ms) + " ms";
+  }
   c.Note("time: clicks " + std::to_string(click_ms_) + " ms, typings " + std::to_string(typing_ms_) +
          " ms, event checks " + std::to_string(check_ms_) + " ms, window changes " +
-         std::to_string(action_ms_) + " ms, " + std::to_string(static_cast<int>(seconds)) + " s in all");
+         std::to_string(action_ms_) + " ms" + others + ", " + std::to_string(static_cast<int>(seconds)) +
+         " s in all");
   c.Note("the keypad's USER objects are " +
          std::string(last.user_from_windows ? "its windows (GetGuiResources answers 0 under Wine)"
                                             : "GetGuiResources(GR_USEROBJECTS)"));
@@ -420,10 +851,20 @@ void Soak::Report(const Sample& first, const Sample& last, double seconds) {
   std::fprintf(out,
                "edition=%s\nclicks=%d\ntypings=%d\nlayout_toggles=%d\nheight_toggles=%d\nskin_changes=%d\n",
                run_.edition.id, clicks_, typings_, layout_toggles_, height_toggles_, skin_changes_);
+  for (const Operations* o : {&holds_, &tray_, &taskbar_, &scale_, &monitors_}) {
+    std::fprintf(out, "%s=%d\n", o->name, o->done);
+  }
+  std::fprintf(out, "repeats_seen=%lld\nrepeats_allowed=%lld\nheld_ms=%lld\n", repeats_seen_,
+               repeats_allowed_, held_ms_);
+  std::fprintf(out, "repeat_interval_ms=%.1f\nrepeat_delay_ms=%d\n", kIntervalMs, kDelayMs);
+  std::fprintf(out, "two_monitors=%s\n", run_.two_monitors.empty() ? "none" : run_.two_monitors.c_str());
   std::fprintf(out, "events_expected=%lld\nevents_seen=%lld\nseconds=%.1f\n", events_expected_, events_seen_,
                seconds);
   std::fprintf(out, "click_ms=%lu\ntyping_ms=%lu\ncheck_ms=%lu\naction_ms=%lu\n", click_ms_, typing_ms_,
                check_ms_, action_ms_);
+  for (const Operations* o : {&holds_, &tray_, &taskbar_, &scale_, &monitors_}) {
+    std::fprintf(out, "%s_ms=%lu\n", o->name, o->ms);
+  }
   std::fprintf(out, "user_objects_are=%s\n", last.user_from_windows ? "windows" : "GetGuiResources");
   for (const Sample& s : samples_) std::fprintf(out, "%s\n", SampleLine(s).c_str());
   for (const Check& check : checks) {
@@ -438,18 +879,31 @@ void ScenarioSoak(Run& run, Size size) {
 }
 
 void ScenarioSoakShort(Run& run) {
-  ScenarioSoak(run, {500, 20});
+  ScenarioSoak(run, {500, 20, 20, 20, 10, 10, 0});
+}
+
+void ScenarioSoakShortMonitors(Run& run) {
+  ScenarioSoak(run, {200, 8, 8, 8, 4, 4, 8});
 }
 
 void ScenarioSoakFull(Run& run) {
-  ScenarioSoak(
-      run, {FromEnvironment(L"KEYPAD_SOAK_CLICKS", 10000), FromEnvironment(L"KEYPAD_SOAK_TYPINGS", 1000)});
+  ScenarioSoak(run,
+               {FromEnvironment(L"KEYPAD_SOAK_CLICKS", 10000), FromEnvironment(L"KEYPAD_SOAK_TYPINGS", 1000),
+                FromEnvironment(L"KEYPAD_SOAK_HOLDS", 500), FromEnvironment(L"KEYPAD_SOAK_TRAY_CYCLES", 300),
+                FromEnvironment(L"KEYPAD_SOAK_TASKBAR_RESTARTS", 100),
+                FromEnvironment(L"KEYPAD_SOAK_SCALE_CHANGES", 100),
+                run.two_monitors.empty() ? 0 : FromEnvironment(L"KEYPAD_SOAK_MONITOR_CHANGES", 50)});
 }
 
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"soak-short", ScenarioSoakShort,
-     "500 clicks and 20 typings with window changes: every key event, no leak"},
-    {"soak", ScenarioSoakFull, "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, KEYPAD_SOAK_TYPINGS)",
+     "500 clicks, 20 typings and holds, tray, taskbar and scale changes: every key event, no leak"},
+    {"soak-short-monitors", ScenarioSoakShortMonitors,
+     "a short soak on two monitors, the second switched off and on: always wholly on one, no leak",
+     Runs::kEachEdition, "--two-monitors right --window-manager"},
+    {"soak", ScenarioSoakFull,
+     "the full soak of scripts/soak (KEYPAD_SOAK_CLICKS, _TYPINGS, _HOLDS, _TRAY_CYCLES, _TASKBAR_RESTARTS, "
+     "_SCALE_CHANGES, _MONITOR_CHANGES)",
      Runs::kByHand},
 });
 

@@ -106,27 +106,7 @@ void ScenarioTouchAnswers(Run& run) {
 
 // ---- held keys -------------------------------------------------------------------------
 
-// The user's keyboard delay and rate for the run, restored at its end: not the
-// system's defaults, so that a keypad that ignored them shows.
-class KeyboardSettings {
- public:
-  KeyboardSettings(UINT delay, UINT speed) {
-    SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &old_delay_, 0);
-    SystemParametersInfoW(SPI_GETKEYBOARDSPEED, 0, &old_speed_, 0);
-    set_ = SystemParametersInfoW(SPI_SETKEYBOARDDELAY, delay, nullptr, 0) &&
-           SystemParametersInfoW(SPI_SETKEYBOARDSPEED, speed, nullptr, 0);
-  }
-  ~KeyboardSettings() {
-    SystemParametersInfoW(SPI_SETKEYBOARDDELAY, old_delay_, nullptr, 0);
-    SystemParametersInfoW(SPI_SETKEYBOARDSPEED, old_speed_, nullptr, 0);
-  }
-  bool set() const { return set_; }
-
- private:
-  UINT old_delay_ = 1, old_speed_ = 31;
-  bool set_ = false;
-};
-
+// Not the system's defaults, so that a keypad that ignored them shows.
 // Delay 0 is 250 ms; speed 20 is about 20.2 repeats a second (the keyboard's
 // scale runs from about 2.5 a second at 0 to about 30 at 31).
 constexpr UINT kDelaySetting = 0;

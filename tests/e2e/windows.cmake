@@ -7,7 +7,7 @@ list(FILTER E2E_EDITION_SOURCES EXCLUDE REGEX "_win32\\.cpp$|/this_build_[a-z]+\
 # driver.h), what they share in helpers.cpp.
 file(GLOB E2E_SCENARIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scenarios_*.cpp)
 set(E2E_DRIVER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
-    ${E2E_SCENARIO_SOURCES})
+    ${CMAKE_CURRENT_LIST_DIR}/monitors.cpp ${E2E_SCENARIO_SOURCES})
 add_executable(e2e_driver ${E2E_DRIVER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
                           ${CMAKE_CURRENT_LIST_DIR}/tray_stand_in.cpp ${E2E_EDITION_SOURCES})
 # The driver prints UTF-8; it converts the few control names it spells out.
