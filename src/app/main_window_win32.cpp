@@ -383,6 +383,11 @@ void MainWindow::OnTray(LPARAM mouse_message) {
   if (mouse_message != WM_LBUTTONUP || !started_) return;
   if (IsWindowVisible(hwnd_)) {
     held_key_.Stop();
+    // A key still pressed as the keypad hides lets go of the pointer, as when
+    // a box opens: hidden, it would keep the capture and take the first
+    // press after the keypad is shown again.
+    HWND capture = GetCapture();
+    if (capture && (capture == hwnd_ || IsChild(hwnd_, capture))) SendMessageW(capture, WM_CANCELMODE, 0, 0);
     SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_HIDE);
   } else {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/touch.h"
 #include "editions/dpi_scaling.h"
 #include "helpers.h"
 #include "monitors.h"
@@ -290,6 +291,7 @@ class Soak {
   void ClickFixedKey();
   void TypeCode();
   void WindowAction();
+  std::string TouchAnswersWrong(HWND key);
   void HoldKey();
   void TrayCycle();
   void RestartTaskbar();
@@ -319,7 +321,7 @@ class Soak {
   int actions_not_taken_ = 0, focus_lost_ = 0, shell_took_focus_ = 0, action_phase_ = 0;
   std::string first_focus_loss_, last_operation_ = "none";
   bool stream_ok_ = true;
-  Operations holds_{"holds", "keys held with the pointer"};
+  Operations holds_{"holds", "keys held with the pointer (each asked first which gestures a touch may start)"};
   Operations tray_{"tray_cycles", "hidden and shown from the tray"};
   Operations taskbar_{"taskbar_restarts", "taskbar restarts (\"TaskbarCreated\")"};
   Operations scale_{"scale_changes", "changes of the scale (WM_DPICHANGED)"};
@@ -419,6 +421,25 @@ void Soak::WindowAction() {
   }
 }
 
+// Before a finger comes down on a key, the system asks the window under it
+// which gestures the touch may start: a fixed key answers with press-and-hold
+// and flicks off (the touch presses at once, as the pointer's press does),
+// whichever window is asked about its centre. Empty when both answer so.
+std::string Soak::TouchAnswersWrong(HWND key) {
+  const POINT centre = Centre(key);
+  const DWORD want = keypad::touch::kDisablePressAndHold | keypad::touch::kDisableFlicks;
+  for (HWND asked : {run_.main, key}) {
+    DWORD_PTR answer = 0xFFFFFFFF;
+    if (!SendMessageTimeoutW(asked, keypad::touch::kQuerySystemGestureStatus, 0, MAKELPARAM(centre.x, centre.y),
+                             SMTO_ABORTIFHUNG, 2000, &answer) ||
+        answer != want) {
+      return std::string(asked == key ? "the key" : "the keypad's window") + " answered a touch at the key with " +
+             probe::Hex(static_cast<DWORD>(answer)) + ", not " + probe::Hex(want);
+    }
+  }
+  return "";
+}
+
 // A repeating key pressed with the real pointer, held past the keyboard
 // delay and released: its keys go out at the keyboard's rate, each a whole
 // press and release, and none after the lift.
@@ -431,6 +452,7 @@ void Soak::HoldKey() {
     HWND key = run_.Control(index);
     if (!Reachable(run_, key)) continue;
     const DWORD vk = static_cast<DWORD>(run_.edition.controls[index].param);
+    const std::string touch = TouchAnswersWrong(key);
     const int ms = kShortestHoldMs + static_cast<int>(Next() % kHoldSpreadMs);
     const std::string reply = probe::AskHost("hold " + Point(key) + " " + std::to_string(ms), ms + 15000);
     const DWORD lifted = GetTickCount();  // the reply comes after the lift
@@ -447,7 +469,9 @@ void Soak::HoldKey() {
     held_ms_ += ms;
     const std::string held =
         Utf8(probe::FromGbk(run_.edition.controls[index].name)) + " held " + std::to_string(ms) + " ms: ";
-    if (!Ok(reply)) {
+    if (!touch.empty()) {
+      holds_.Fault(held + touch);
+    } else if (!Ok(reply)) {
       holds_.Fault(held + "the runner: " + reply);
     } else if (!WholeKeysOf(events, vk)) {
       holds_.Fault(held + "not whole presses and releases of " + probe::Hex(vk) + ": " +

@@ -302,6 +302,8 @@ void ScenarioHeldKeys(Run& run) {
   c.Expect(IsWindowVisible(run.main), "a click on the icon shows it again");
   FocusTarget(run);
 
+  // Enter is the first press after the show: ↓, pressed as the keypad hid,
+  // must have let go of the pointer.
   c.Note("Enter and 7 held 1.5 s: one key each, at the lift");
   for (const char* name : {"按钮20", "按钮9"}) {
     const int index = keypad::FindControl(run.edition, Gbk(name));
