@@ -33,10 +33,10 @@ namespace {
 // so handles, windows and threads come back to what they were; the slack
 // covers a playing's worker that has not quite ended, and the handles Wine's
 // audio driver keeps between playings, which depend on how the last clicks
-// were played (68 or 75 with the null ALSA device; flat at 58 through every
-// operation with no audio device). Memory moves with
-// the heap's and Wine's own caches, so it gets room for that, well below what
-// a leak of a few hundred bytes per operation would add over the run.
+// were played (between 64 and 75 with the null ALSA device; flat at 58
+// through every operation with no audio device). Memory moves with the
+// heap's and Wine's own caches, so it gets room for that, well below what a
+// leak of a few hundred bytes per operation would add over the run.
 constexpr int kHandleSlack = 8;
 constexpr int kGdiSlack = 2;
 constexpr int kUserSlack = 0;
