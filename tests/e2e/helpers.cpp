@@ -261,6 +261,14 @@ std::string KeyboardForm(DWORD vk) {
   return "scan " + probe::Hex(LayoutScanCode(vk)) + (ExtendedKey(vk) ? ", extended" : ", not extended");
 }
 
+bool WholeKeysOf(const std::vector<probe::KeyEvent>& events, DWORD vk) {
+  if (events.size() % 2 != 0) return false;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i].vk != vk || events[i].up() != (i % 2 == 1) || !AsAKeyboardSendsIt(events[i])) return false;
+  }
+  return true;
+}
+
 std::vector<DWORD> PressGaps(const std::vector<probe::KeyEvent>& events) {
   std::vector<DWORD> gaps;
   const probe::KeyEvent* last = nullptr;
@@ -368,7 +376,7 @@ ChildOutput RunForOutput(const std::wstring& command_line, const wchar_t* folder
   return result;
 }
 
-// ---- the keypad's place ----------------------------------------------------------
+// ---- the layout -------------------------------------------------------------------
 
 const Edition& BaseEdition(const Run& run) {
   return IsStandard(run.edition) ? keypad::StandardEdition() : keypad::CompactEdition();
@@ -409,6 +417,8 @@ std::vector<std::string> MisplacedControls(const Run& run, const Edition& e, boo
   }
   return wrong;
 }
+
+// ---- the keypad's place ----------------------------------------------------------
 
 std::string PlaceSection(const Run& run) {
   return std::string("[place.") + run.edition.id + "]";

@@ -92,6 +92,9 @@ bool AsAKeyboardSendsIt(const probe::KeyEvent& e);
 bool AsAKeyboardSendsIt(DWORD vk, LPARAM lparam, bool up);
 // "scan 0x48, extended", for the messages.
 std::string KeyboardForm(DWORD vk);
+// Whole presses and releases of `vk` only, in turn, each as a keyboard sends
+// it (AsAKeyboardSendsIt).
+bool WholeKeysOf(const std::vector<probe::KeyEvent>& events, DWORD vk);
 // The milliseconds between one key press and the next, releases left out.
 std::vector<DWORD> PressGaps(const std::vector<probe::KeyEvent>& events);
 // "12, 60, 61", for the messages.

@@ -90,10 +90,7 @@ bool SetSecondMonitor(Run& run, bool on) {
 
 const Monitor* MonitorHolding(const std::vector<Monitor>& list, const RECT& window) {
   for (const Monitor& m : list) {
-    if (window.left >= m.work.left && window.top >= m.work.top && window.right <= m.work.right &&
-        window.bottom <= m.work.bottom) {
-      return &m;
-    }
+    if (Inside(window, m.work)) return &m;
   }
   return nullptr;
 }

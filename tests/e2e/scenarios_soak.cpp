@@ -86,16 +86,10 @@ int MostRepeats(int ms) {
   return static_cast<int>((ms + kLiftSlackMs - kDelayMs) / kIntervalMs) + 1;
 }
 
-// Whole presses and releases of `vk` only, each as a keyboard sends it.
-bool WholeKeysOf(const std::vector<probe::KeyEvent>& events, DWORD vk) {
-  if (events.size() % 2 != 0) return false;
-  for (size_t i = 0; i < events.size(); ++i) {
-    const probe::KeyEvent& e = events[i];
-    if (e.vk != vk || e.up() != (i % 2 == 1) || !AsAKeyboardSendsIt(e) || !(e.flags & LLKHF_INJECTED)) {
-      return false;
-    }
-  }
-  return true;
+// Each event injected, as SendInput's are.
+bool AllInjected(const std::vector<probe::KeyEvent>& events) {
+  return std::all_of(events.begin(), events.end(),
+                     [](const probe::KeyEvent& e) { return (e.flags & LLKHF_INJECTED) != 0; });
 }
 
 // ---- the size of a run ----------------------------------------------------------
@@ -148,7 +142,7 @@ bool Reachable(const Run& run, HWND control) {
   if (!control || !IsWindowVisible(control)) return false;
   RECT client, r = probe::ClientRectInParent(control);
   GetClientRect(run.main, &client);
-  return r.left >= client.left && r.top >= client.top && r.right <= client.right && r.bottom <= client.bottom;
+  return Inside(r, client);
 }
 
 bool Compact(const Run& run) {
@@ -473,7 +467,7 @@ void Soak::HoldKey() {
       holds_.Fault(held + touch);
     } else if (!Ok(reply)) {
       holds_.Fault(held + "the runner: " + reply);
-    } else if (!WholeKeysOf(events, vk)) {
+    } else if (!WholeKeysOf(events, vk) || !AllInjected(events)) {
       holds_.Fault(held + "not whole presses and releases of " + probe::Hex(vk) + ": " +
                    probe::Describe(events));
     } else if (after_lift > 0) {

@@ -184,15 +184,6 @@ size_t PressesAfter(const std::vector<probe::KeyEvent>& events, DWORD at, DWORD 
   return n;
 }
 
-// Whole presses and releases of `vk` only, each as a keyboard sends it.
-bool WholeKeysOf(const std::vector<probe::KeyEvent>& events, DWORD vk) {
-  if (events.size() % 2 != 0) return false;
-  for (size_t i = 0; i < events.size(); ++i) {
-    if (events[i].vk != vk || events[i].up() != (i % 2 == 1) || !AsAKeyboardSendsIt(events[i])) return false;
-  }
-  return true;
-}
-
 void ScenarioHeldKeys(Run& run) {
   auto& c = run.checks;
   KeyboardSettings settings(kDelaySetting, kSpeedSetting);
