@@ -33,8 +33,6 @@ int SystemDpi() {
   return dpi;
 }
 
-namespace {
-
 // Windows 8.1 and later; else the system DPI (Windows 7 knows no other).
 int MonitorDpi(HMONITOR monitor) {
   static const auto get_dpi = SystemFunction<GetDpiForMonitorFn>("shcore", "GetDpiForMonitor");
@@ -43,8 +41,6 @@ int MonitorDpi(HMONITOR monitor) {
     return static_cast<int>(y);
   return SystemDpi();
 }
-
-}  // namespace
 
 int PrimaryMonitorDpi() {
   return MonitorDpi(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));

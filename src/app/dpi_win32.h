@@ -10,6 +10,9 @@ namespace keypad {
 // WM_DPICHANGED, named here so the program builds with any SDK version.
 constexpr UINT kDpiChangedMessage = 0x02E0;
 
+// The scale of a monitor: its effective DPI (Windows 8.1 and later), else the
+// system's.
+int MonitorDpi(HMONITOR monitor);
 // The DPI of the primary monitor, where the keypad first comes up.
 int PrimaryMonitorDpi();
 // The DPI the window is drawn at now.

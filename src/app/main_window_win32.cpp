@@ -35,42 +35,6 @@ void SetExtendedStyle(HWND hwnd, LONG style) {
   set_window_long(hwnd, GWL_EXSTYLE, style);
 }
 
-// Redrawing a shown window stays off between the two calls, so that many
-// changes appear at once. A hidden window is left alone: WM_SETREDRAW TRUE
-// makes any window visible (it sets WS_VISIBLE), and a keypad the user hid
-// from the tray would count as shown without being on the screen.
-class RedrawSuspended {
- public:
-  explicit RedrawSuspended(HWND window) : window_(IsWindowVisible(window) ? window : nullptr) {
-    if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-  }
-  ~RedrawSuspended() {
-    if (!window_) return;
-    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(window_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
-  }
-  RedrawSuspended(const RedrawSuspended&) = delete;
-  RedrawSuspended& operator=(const RedrawSuspended&) = delete;
-
- private:
-  HWND window_;
-};
-
-// A font of the control's own, or null where the stock GUI font serves as it
-// is (at any DPI but the system's own it is remade at the right height).
-HFONT MakeFont(const FontSpec& spec, int dpi) {
-  if (spec.stock) return CreateGuiFontForDpi(dpi);
-  LOGFONTW lf = {};
-  lf.lfHeight = spec.height;
-  lf.lfWeight = spec.weight;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  lf.lfQuality = PROOF_QUALITY;
-  lf.lfPitchAndFamily = DEFAULT_PITCH;
-  return CreateFontIndirectW(&lf);
-}
-
 DWORD ControlStyle(ControlKind kind) {
   const DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
   switch (kind) {
@@ -99,31 +63,8 @@ void RegisterHelperClasses(HINSTANCE instance) {
 MainWindow::MainWindow(const Edition& base, Edition& edition)
     : base_(base),
       edition_(edition),
-      fonts_(edition.controls.size()),
       tags_(edition.controls.size()),
       control_procs_(edition.controls.size()) {}
-
-// The window's icons at the sizes of its DPI, each picked by the system from
-// the five images of the icon.
-void MainWindow::LoadWindowIcons(HINSTANCE instance) {
-  HICON old_big = big_icon_, old_small = small_icon_;
-  big_icon_ = LoadAppIcon(instance, SystemMetricForDpi(SM_CXICON, edition_.dpi));
-  small_icon_ = LoadAppIcon(instance, SystemMetricForDpi(SM_CXSMICON, edition_.dpi));
-  if (hwnd_) {
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
-  }
-  if (old_big) DestroyIcon(old_big);
-  if (old_small) DestroyIcon(old_small);
-}
-
-void MainWindow::SetControlFont(size_t index) {
-  HFONT old = fonts_[index];
-  fonts_[index] = MakeFont(edition_.controls[index].font, edition_.dpi);
-  HFONT font = fonts_[index] ? fonts_[index] : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageW(controls_[index], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (old) DeleteObject(old);
-}
 
 bool MainWindow::Create(HINSTANCE instance) {
   // The buttons are common controls 6 ones, as the manifest asks.
@@ -131,7 +72,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   InitCommonControlsEx(&controls);
   // Laid out for the primary monitor, where it first comes up.
   edition_ = ScaleEdition(base_, PrimaryMonitorDpi());
-  LoadWindowIcons(instance);
+  scale_.LoadIcons(instance, edition_.dpi);
   RegisterHelperClasses(instance);
 
   WNDCLASSEXW wc = {};
@@ -155,14 +96,16 @@ bool MainWindow::Create(HINSTANCE instance) {
   notification_area_.SetOwner(hwnd_);
   held_key_.SetWindow(hwnd_);
   place_.SetWindow(hwnd_);
+  scale_.Attach(hwnd_, &controls_);
+  tray_toggle_.SetWindow(
+      hwnd_, [this] { held_key_.Stop(); }, [this] { place_.SettleOnScreen(); });
   HoldGestureStatus(hwnd_, touch::BackgroundGestureStatus());
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
-  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+  scale_.SetIconsOf(hwnd_);
   CreateControls(instance);
   // A window that came up on another monitor than the one measured is laid
   // out again for its own.
-  TakeMonitorsScale();
+  place_.MoveItself(place.x, place.y);
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
   startup_phase_ = RegisterWindowMessageW(kStartupPhaseMessage);
   // Elevated, the keypad would not hear the shell (which runs unelevated)
@@ -190,7 +133,7 @@ void MainWindow::CreateControls(HINSTANCE instance) {
     // The same answer for a touch as ControlProc gives.
     HoldGestureStatus(control, touch::GestureStatus(c));
     controls_.push_back(control);
-    SetControlFont(i);
+    scale_.SetFont(i, edition_);
   }
 }
 
@@ -280,8 +223,19 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WINDOWPOSCHANGED:
       place_.PositionChanged(*reinterpret_cast<const WINDOWPOS*>(lp));
       break;  // on to DefWindowProc, which turns it into WM_MOVE and WM_SIZE
+    case WM_ENTERSIZEMOVE:
+      place_.SystemMoveStarted();
+      break;
     case WM_EXITSIZEMOVE:
-      if (started_) place_.SystemMoveEnded();
+      place_.SystemMoveEnded();
+      break;
+    case WM_SYSCOMMAND:
+      // Restored from a minimised state (show desktop and back), it must not
+      // take the focus from the terminal: the default restore activates.
+      if ((wp & 0xFFF0) == SC_RESTORE && started_ && IsIconic(hwnd_)) {
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        return 0;
+      }
       break;
     case WM_DISPLAYCHANGE:
       place_.DisplaysChanged();
@@ -300,7 +254,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_TIMER:
       if (wp == kOnTopTimer) {
-        on_top_.Check();
+        NoticeForeground();
         return 0;
       }
       if (wp == kHeldKeyTimer) {
@@ -317,13 +271,13 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case kCheckOnTop:
-      on_top_.Check();
+      NoticeForeground();
       return 0;
     case WM_DESTROY:
       OnDestroy();
       return 0;
     case kDpiChangedMessage:
-      OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      place_.ScaleChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
       return 0;
     default:
       if (msg == startup_phase_ && startup_phase_ != 0) return StartupPhaseTime(wp);
@@ -337,33 +291,43 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
-// Dragged onto a display of another scale (or the scale of this one changed):
-// every control gets its place, size and font from the table at the new DPI,
-// the arrangement and height mode stay as the user left them, and the window
-// goes where the system suggests, at its exact size for the new scale (the
-// height mode is read back from that size). Nothing here activates it.
-void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+// Laid out for another scale (dragged onto a display of another one, or the
+// scale of this one changed): every control gets its place, size and font
+// from the table at the new DPI, and the arrangement and height mode stay as
+// the user left them, at their size for the new scale (the height mode is
+// read back from the old size). Nothing here activates it or moves its
+// top-left corner.
+void MainWindow::LayOut(int dpi) {
   if (dpi <= 0) return;
   const Edition before = edition_;
   edition_ = ScaleEdition(base_, dpi);
   RedrawSuspended redraw(hwnd_);
-  for (size_t i = 0; i < controls_.size(); ++i) {
-    const ControlSpec& c = edition_.controls[i];
-    SetWindowPos(controls_[i], nullptr, c.left, c.top, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetControlFont(i);
-  }
-  LoadWindowIcons(GetModuleHandleW(nullptr));
-  place_.MoveItself(suggested.left, suggested.top);
+  scale_.LayOut(edition_);
   if (arranged_ && keypad_) {
     KeepLayoutAcrossDpiChange(*keypad_, before);
   } else {
     // Still coming up: at its design size until start-up gives it the normal one.
     SetOuterSize(edition_.design_width, edition_.design_height);
   }
-  // Grown at a larger scale, it may reach past the edge of its monitor (the
-  // system's suggestion keeps only its place); once shown, it is brought
-  // back wholly onto the screen, except during the user's own drag.
-  if (started_) place_.KeepOnScreen();
+}
+
+Size MainWindow::SizeAt(int dpi) {
+  const Edition at = ScaleEdition(base_, dpi);
+  if (!arranged_ || !keypad_) return {at.design_width, at.design_height};
+  const Arrangement now = CurrentArrangement(*keypad_);
+  if (now.compact) return {at.compact_width, at.compact_height};
+  return {at.width, now.extended ? at.extended_height : at.normal_height};
+}
+
+Rect MainWindow::Bounds() {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+void MainWindow::SetBounds(const Rect& bounds) {
+  SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width(), bounds.height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::OnCommand(int id, int notification) {
@@ -381,28 +345,15 @@ void MainWindow::OnTray(LPARAM mouse_message) {
   // Not before the start-up has shown the keypad and made it non-activating:
   // a keypad shown earlier would take the focus from the terminal.
   if (mouse_message != WM_LBUTTONUP || !started_) return;
-  if (IsWindowVisible(hwnd_)) {
-    held_key_.Stop();
-    // A key still pressed as the keypad hides lets go of the pointer, as when
-    // a box opens: hidden, it would keep the capture and take the first
-    // press after the keypad is shown again.
-    HWND capture = GetCapture();
-    if (capture && (capture == hwnd_ || IsChild(hwnd_, capture))) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-    SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ShowWindow(hwnd_, SW_HIDE);
-  } else {
-    // Its monitor may have gone while it was hidden.
-    place_.KeepOnScreen();
-    ShowTopmost();
-  }
+  tray_toggle_.Clicked();
 }
 
-void MainWindow::ShowTopmost() {
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  if (IsIconic(hwnd_) || IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
-  // Shown again from the tray, it must not take the focus from the terminal:
-  // SW_SHOW would activate it, whatever its non-activating style says.
-  ShowWindow(hwnd_, started_ ? SW_SHOWNA : SW_SHOW);
+// The window in front is looked at whenever the system reports a change of
+// it, and at the keypad's regular look (Wine reports none): for the tray's
+// show, and for whether a window covers the keypad.
+void MainWindow::NoticeForeground() {
+  tray_toggle_.NoticeForeground();
+  on_top_.Check();
 }
 
 void MainWindow::OnDestroy() {
@@ -421,34 +372,23 @@ void MainWindow::ShowTrayNotice(const std::string& title, const std::string& tex
   tray_.ShowNotice(title, text);
 }
 
-// Where the window lies on a monitor of another scale than the one it is laid
-// out for, it is laid out again where it stands. True when it was.
-bool MainWindow::TakeMonitorsScale() {
-  const int dpi = WindowDpi(hwnd_);
-  if (dpi == edition_.dpi) return false;
-  RECT now;
-  GetWindowRect(hwnd_, &now);
-  OnDpiChanged(dpi, now);
-  return true;
-}
-
 // Sized and moved while hidden, so that nothing is painted at the design
-// size or at another monitor's scale.
+// size or at another monitor's scale: at the normal size first, so that the
+// scale is the one of the monitor where the keypad at that size will lie.
 void MainWindow::PlaceForTheFirstTime(const Point* place) {
-  if (place) place_.MoveItself(place->x, place->y);
-  TakeMonitorsScale();
   const Size now = OuterSize();
   SetOuterSize(now.width, edition_.normal_height);
   SetOuterSize(edition_.width, edition_.normal_height);
   arranged_ = true;
+  const Point at = place ? *place : Point{Bounds().left, Bounds().top};
+  place_.MoveItself(at.x, at.y);
 }
 
 void MainWindow::ShowForTheFirstTime() {
-  place_.KeepOnScreen();
-  // Brought onto a monitor of another scale: laid out for that one, with the
-  // arrangement it was given, then kept on it at the new size.
-  if (TakeMonitorsScale()) place_.KeepOnScreen();
-  ShowTopmost();
+  // In the arrangement it was given, at the scale of its monitor, wholly on
+  // a work area.
+  place_.SettleOnScreen();
+  ShowTopmost(hwnd_, true);
   SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
   started_ = true;
   on_top_.Start(hwnd_);

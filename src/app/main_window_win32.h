@@ -10,14 +10,17 @@
 #include "app/held_key_win32.h"
 #include "app/keypad.h"
 #include "app/place_win32.h"
+#include "app/scale_moves.h"
+#include "app/scale_win32.h"
 #include "app/stay_on_top_win32.h"
 #include "app/tray_icon.h"
+#include "app/tray_toggle_win32.h"
 #include "app/tray_win32.h"
 #include "app/window.h"
 
 namespace keypad {
 
-class MainWindow : public Window {
+class MainWindow : public Window, private ScaledWindow {
  public:
   // `base` is the edition's table at 96 DPI; `edition` the same at the
   // window's DPI, which the handlers read and this window keeps current.
@@ -48,27 +51,29 @@ class MainWindow : public Window {
   void ShowForTheFirstTime() override;
 
  private:
+  // ScaledWindow
+  Size SizeAt(int dpi) override;
+  int LaidOutDpi() override { return edition_.dpi; }
+  void LayOut(int dpi) override;
+  Rect Bounds() override;
+  void SetBounds(const Rect& bounds) override;
+
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnControlMessage(int index, HWND control, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   void OnCommand(int id, int notification);
   void OnTray(LPARAM mouse_message);
+  void NoticeForeground();
   void OnCodeButtonRightReleased(int index);
   void OnDestroy();
   void CreateControls(HINSTANCE instance);
-  void LoadWindowIcons(HINSTANCE instance);
-  void SetControlFont(size_t index);
-  void OnDpiChanged(int dpi, const RECT& suggested);
-  bool TakeMonitorsScale();
   HWND Control(const std::string& name) const;
   int Index(const std::string& name) const;
   void SetOuterSize(int width, int height);
-  void ShowTopmost();
 
   const Edition& base_;
   Edition& edition_;
-  std::vector<HFONT> fonts_;  // each control's, by index; null where it has the stock one
   Keypad* keypad_ = nullptr;
   HWND owner_ = nullptr;
   HWND hwnd_ = nullptr;
@@ -76,12 +81,12 @@ class MainWindow : public Window {
   std::vector<std::string> tags_;
   std::vector<WNDPROC> control_procs_;  // each control's own procedure, by control index
   HeldKeyInput held_key_;
-  HICON big_icon_ = nullptr;
-  HICON small_icon_ = nullptr;
+  ControlScale scale_;
   Win32NotificationArea notification_area_;  // the shell's, for the window once it is made
   TrayIcon tray_{notification_area_};
+  TrayToggleWin32 tray_toggle_;
   OnTopKeeper on_top_;
-  PlaceKeeper place_;
+  PlaceKeeper place_{*this};
   UINT taskbar_created_ = 0;
   UINT startup_phase_ = 0;
   bool started_ = false;   // clicks no longer activate the window

@@ -2,31 +2,27 @@
 
 namespace keypad {
 
-namespace {
-
-bool MoveBy(HWND window, const RECT& origin, POINT start, POINT now) {
-  SetWindowPos(window, nullptr, origin.left + now.x - start.x, origin.top + now.y - start.y, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return now.x != start.x || now.y != start.y;
-}
-
-}  // namespace
-
 bool PointerButtonDown() {
   const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
   return (GetAsyncKeyState(button) & 0x8000) != 0;
 }
 
-bool FollowPointerWhileHeld(HWND window, POINT pressed_at) {
-  const POINT start = pressed_at;
-  RECT origin;
-  GetWindowRect(window, &origin);
-  POINT now;
-  GetCursorPos(&now);
+bool FollowPointerWhileHeld(HWND window, POINT pressed_at, const std::function<void(POINT)>& move_to) {
+  bool moved = false;
+  const auto step = [&] {
+    POINT now;
+    GetCursorPos(&now);
+    if (now.x == pressed_at.x && now.y == pressed_at.y && !moved) return;
+    moved = true;
+    move_to(now);
+  };
   // Released before we got here: the drag is over, and went this far.
-  if (!PointerButtonDown()) return MoveBy(window, origin, start, now);
+  if (!PointerButtonDown()) {
+    step();
+    return moved;
+  }
   SetCapture(window);
-  bool moved = MoveBy(window, origin, start, now);
+  step();
   MSG msg;
   while (GetCapture() == window) {
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
@@ -35,8 +31,7 @@ bool FollowPointerWhileHeld(HWND window, POINT pressed_at) {
       break;
     }
     if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-      GetCursorPos(&now);
-      moved = MoveBy(window, origin, start, now) || moved;
+      step();
       if (msg.message == WM_LBUTTONUP || !(msg.wParam & MK_LBUTTON)) ReleaseCapture();
       continue;
     }

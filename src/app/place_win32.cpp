@@ -1,7 +1,8 @@
 #include "app/place_win32.h"
 
-#include "app/saved_place.h"
+#include "app/dpi_win32.h"
 #include "app/move_loop_win32.h"
+#include "app/saved_place.h"
 #include "app/window_messages.h"
 
 namespace keypad {
@@ -17,7 +18,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   info.cbSize = sizeof info;
   if (GetMonitorInfoW(monitor, &info)) {
     auto* monitors = reinterpret_cast<std::vector<Monitor>*>(list);
-    const Monitor m{FromRect(info.rcMonitor), FromRect(info.rcWork)};
+    const Monitor m{FromRect(info.rcMonitor), FromRect(info.rcWork), MonitorDpi(monitor)};
     // The primary first: it wins a tie.
     if (info.dwFlags & MONITORINFOF_PRIMARY) {
       monitors->insert(monitors->begin(), m);
@@ -28,13 +29,16 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   return TRUE;
 }
 
-// How long a move by another hand must rest before it counts as ended.
+// How long moves by another hand must rest before they count as ended.
 constexpr UINT kSettleMs = 250;
-// A move that ends this soon after a change of the displays is the
-// system's (Windows brings windows in from a monitor that went away).
-constexpr DWORD kDisplaysMoveMs = 1000;
 // How long the displays must rest before the keypad is brought onto them.
 constexpr UINT kDisplaysRestMs = 500;
+
+bool PointerOver(HWND window) {
+  POINT at;
+  RECT r;
+  return GetCursorPos(&at) && GetWindowRect(window, &r) && PtInRect(&r, at);
+}
 
 }  // namespace
 
@@ -50,63 +54,106 @@ Point PlaceKeeper::TopLeft() const {
   return {r.left, r.top};
 }
 
+bool PlaceKeeper::MinimizedOrMaximized() const {
+  return IsIconic(window_) || IsZoomed(window_);
+}
+
 void PlaceKeeper::MoveItself(int left, int top) {
-  ++moving_itself_;
-  SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  --moving_itself_;
+  Hand hand(*this, MoveHand::kItself);
+  scale_moves_.MoveTo({left, top}, CurrentMonitors());
 }
 
 void PlaceKeeper::KeepOnScreen() {
-  // The user's drag is the user's: a place partly off the screen stays
+  // The trader's drag is the trader's: a place partly off the screen stays
   // until the drag ends.
-  if (following_) {
+  if (hand_ == MoveHand::kOwnDrag) {
     displays_changed_ = true;
     return;
   }
-  RECT r{};
-  if (!GetWindowRect(window_, &r)) return;
-  const Point to = keypad::KeepOnScreen(FromRect(r), CurrentMonitors());
-  if (to.x != r.left || to.y != r.top) MoveItself(to.x, to.y);
+  // Brought onto a monitor of another scale, it has another size there,
+  // which may reach past that work area's edge: once more then.
+  for (int pass = 0; pass < 2; ++pass) {
+    RECT r{};
+    if (!GetWindowRect(window_, &r)) return;
+    const Point to = keypad::KeepOnScreen(FromRect(r), CurrentMonitors());
+    if (to.x == r.left && to.y == r.top) return;
+    MoveItself(to.x, to.y);
+  }
+}
+
+void PlaceKeeper::SettleOnScreen() {
+  const Point here = TopLeft();
+  MoveItself(here.x, here.y);
+  KeepOnScreen();
 }
 
 void PlaceKeeper::FollowPointer(POINT pressed_at) {
-  following_ = true;
+  Hand hand(*this, MoveHand::kOwnDrag);
   displays_changed_ = false;
-  const bool moved = FollowPointerWhileHeld(window_, pressed_at);
-  following_ = false;
-  if (moved) KeepPlace();
-  if (displays_changed_) KeepOnScreen();
+  RECT r{};
+  GetWindowRect(window_, &r);
+  const Grab grab{{pressed_at.x - r.left, pressed_at.y - r.top}, {r.right - r.left, r.bottom - r.top}};
+  const std::vector<Monitor> monitors = CurrentMonitors();
+  const bool moved = FollowPointerWhileHeld(window_, pressed_at, [&](POINT now) {
+    scale_moves_.DragTo({now.x, now.y}, grab, monitors);
+    trader_.Moved({MoveHand::kOwnDrag, true, true, MinimizedOrMaximized()});
+  });
+  if (moved && trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
+  if (displays_changed_) {
+    Hand after(*this, MoveHand::kNone);
+    KeepOnScreen();
+  }
+}
+
+void PlaceKeeper::ScaleChanged(int dpi, const RECT& suggested) {
+  {
+    Hand hand(*this, hand_ == MoveHand::kOwnDrag ? MoveHand::kOwnDrag : MoveHand::kItself);
+    scale_moves_.OnScaleChanged(dpi, FromRect(suggested), CurrentMonitors());
+  }
+  // Grown at a larger scale, it may reach past the edge of its monitor: once
+  // shown, it is brought back wholly onto the screen, except during the
+  // trader's drag or a move of its own, which ends on a screen by itself.
+  if (keypad_ && !scale_moves_.moving()) KeepOnScreen();
 }
 
 void PlaceKeeper::Start(Keypad& keypad) {
   keypad_ = &keypad;
   last_ = TopLeft();
-  displays_changed_at_ = GetTickCount() - kDisplaysMoveMs;
 }
 
 void PlaceKeeper::PositionChanged(const WINDOWPOS& position) {
   if (position.flags & SWP_NOMOVE) return;
   const bool moved = position.x != last_.x || position.y != last_.y;
   last_ = {position.x, position.y};
-  if (!moved || moving_itself_ > 0 || following_ || !keypad_) return;
-  // Each move of the drag sets the timer again.
-  SetTimer(window_, kPlaceTimer, kSettleMs, nullptr);
+  if (!moved || !keypad_) return;
+  trader_.Moved({hand_, PointerButtonDown(), PointerOver(window_), MinimizedOrMaximized()});
+  // Moves by another hand are kept once they rest: each sets the timer again.
+  if (hand_ == MoveHand::kNone && trader_.pending()) {
+    SetTimer(window_, kPlaceTimer, kSettleMs, nullptr);
+  } else if (hand_ == MoveHand::kNone) {
+    KillTimer(window_, kPlaceTimer);
+  }
+}
+
+void PlaceKeeper::SystemMoveStarted() {
+  hand_ = MoveHand::kSystemLoop;
 }
 
 void PlaceKeeper::SystemMoveEnded() {
+  if (hand_ == MoveHand::kSystemLoop) hand_ = MoveHand::kNone;
   KillTimer(window_, kPlaceTimer);
-  KeepPlace();
+  if (trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
 }
 
 void PlaceKeeper::Tick() {
   if (PointerButtonDown()) return;  // still dragging: kept once it ends
   KillTimer(window_, kPlaceTimer);
-  if (GetTickCount() - displays_changed_at_ < kDisplaysMoveMs) return;
-  KeepPlace();
+  if (trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
 }
 
 void PlaceKeeper::DisplaysChanged() {
-  displays_changed_at_ = GetTickCount();
+  trader_.DisplaysChanged();
+  KillTimer(window_, kPlaceTimer);
   SetTimer(window_, kDisplaysTimer, kDisplaysRestMs, nullptr);
 }
 

@@ -1,7 +1,8 @@
-// The keypad's place on the screens: restored at start, kept once the user
-// moves it, and brought back onto a monitor when the monitors change. The
-// rule is placement.h's; this is the system's side: the monitors and their
-// work areas, the window's moves, and which of them are the user's.
+// The keypad's place on the screens: restored at start, kept once the trader
+// moves it, and brought back onto a monitor, at that monitor's scale, when
+// the monitors change. The rules are portable (placement.h, monitor_scale.h,
+// scale_moves.h, trader_moves.h); this is the system's side: the monitors,
+// their work areas and scales, the window's moves, and who made them.
 #pragma once
 
 #include <windows.h>
@@ -10,39 +11,44 @@
 
 #include "app/keypad.h"
 #include "app/placement.h"
+#include "app/scale_moves.h"
+#include "app/trader_moves.h"
 
 namespace keypad {
 
-// The monitors as the system has them now, with their work areas.
+// The monitors as the system has them now, with their work areas and scales.
 std::vector<Monitor> CurrentMonitors();
 
 class PlaceKeeper {
  public:
-  PlaceKeeper() = default;
+  explicit PlaceKeeper(ScaledWindow& scaled) : scale_moves_(scaled) {}
   PlaceKeeper(const PlaceKeeper&) = delete;
   PlaceKeeper& operator=(const PlaceKeeper&) = delete;
 
   void SetWindow(HWND window) { window_ = window; }
-  // From the end of start-up on, a move by the user's hand is kept.
+  // From the end of start-up on, the trader's moves are kept.
   void Start(Keypad& keypad);
 
-  // A move the keypad makes by itself: not the user's choice, never kept.
+  // A move the keypad makes by itself, never kept: to `left`, `top`, at the
+  // scale of the monitor it comes onto.
   void MoveItself(int left, int top);
   // Where the window does not lie wholly on one monitor's work area, it moves
-  // (by itself) as little as it can to do so. Deferred while the user drags.
+  // (by itself) as little as it can to do so. Deferred while the trader drags.
   void KeepOnScreen();
+  // Before a show: at the scale of the monitor where it lies, wholly on a
+  // monitor's work area.
+  void SettleOnScreen();
 
-  // The user pressed on the title bar or the background at `pressed_at` (on
-  // the screen): the window follows the pointer until the button is up, and
-  // the place it ends at is kept.
+  // The trader pressed on the title bar or the background at `pressed_at`
+  // (on the screen): the window follows the pointer until the button is up,
+  // and the place it ends at is kept.
   void FollowPointer(POINT pressed_at);
-  // WM_WINDOWPOSCHANGED: a move nobody in this program made is the user's
-  // (a window manager's drag of its title bar, which this program sees only
-  // as moves: the pointer's button is the manager's meanwhile), kept once
-  // the moves have rested and the button is up. One that comes with a
-  // change of the displays is the system's, and not kept.
+  // WM_DPICHANGED: the system gives the window `dpi` and suggests `suggested`.
+  void ScaleChanged(int dpi, const RECT& suggested);
+  // WM_WINDOWPOSCHANGED.
   void PositionChanged(const WINDOWPOS& position);
-  // WM_EXITSIZEMOVE: the system's own move loop, run at the user's hand, ended.
+  // WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: the system's own move loop.
+  void SystemMoveStarted();
   void SystemMoveEnded();
   // The keypad's kPlaceTimer fired.
   void Tick();
@@ -54,15 +60,30 @@ class PlaceKeeper {
   void DisplaysSettled();
 
  private:
+  // Who moves the window for as long as one lives: the one mark of every
+  // move the keypad makes and of the drags it runs.
+  class Hand {
+   public:
+    Hand(PlaceKeeper& keeper, MoveHand hand) : keeper_(keeper), before_(keeper.hand_) { keeper.hand_ = hand; }
+    ~Hand() { keeper_.hand_ = before_; }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+
+   private:
+    PlaceKeeper& keeper_;
+    MoveHand before_;
+  };
+
   Point TopLeft() const;
+  bool MinimizedOrMaximized() const;
   void KeepPlace();
 
   HWND window_ = nullptr;
   Keypad* keypad_ = nullptr;
-  int moving_itself_ = 0;          // depth of the keypad's own moves under way
-  bool following_ = false;         // the user drags it in its own move loop
-  bool displays_changed_ = false;  // while the user dragged
-  DWORD displays_changed_at_ = 0;  // tick of the last change of the displays
+  ScaleMoves scale_moves_;
+  TraderMoves trader_;
+  MoveHand hand_ = MoveHand::kNone;
+  bool displays_changed_ = false;  // while the trader dragged
   Point last_;                     // where the window was at its last move
 };
 

@@ -27,8 +27,9 @@ std::int64_t GapSquared(const Rect& a, const Rect& b) {
   return dx * dx + dy * dy;
 }
 
-// The monitor the window belongs to: the one it overlaps most, else the
-// nearest; on a tie the first (the system lists the primary first).
+}  // namespace
+
+// On a tie the first: the system lists the primary first.
 const Monitor& HomeMonitor(const Rect& window, const std::vector<Monitor>& monitors) {
   const Monitor* best = &monitors.front();
   std::int64_t most = -1;
@@ -50,6 +51,8 @@ const Monitor& HomeMonitor(const Rect& window, const std::vector<Monitor>& monit
   }
   return *best;
 }
+
+namespace {
 
 // The least move along one axis that puts [start, start + length) inside
 // [low, high); where it cannot fit, its start goes to `low`.

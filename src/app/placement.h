@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "editions/dpi_rule.h"
 
 namespace keypad {
 
@@ -22,7 +23,13 @@ struct Rect {
 struct Monitor {
   Rect area;  // the whole monitor
   Rect work;  // what windows may cover: the monitor less the taskbar and docked bars
+  int dpi = kBaseDpi;  // its scale, as the system gives it to a window that lies on it
 };
+
+// The monitor a window at `window` belongs to, as the system decides it (and
+// with it the window's scale): the one it overlaps most, else the nearest;
+// on a tie the first. `monitors` must not be empty.
+const Monitor& HomeMonitor(const Rect& window, const std::vector<Monitor>& monitors);
 
 // Where the window now at `window` goes. Wholly within one monitor's work
 // area, it stays where it is. Otherwise it moves as little as it can to lie

@@ -17,6 +17,26 @@ void PostTray(Run& run, UINT mouse_message) {
   probe::Settle(run.main);
 }
 
+// Windows' taskbar becomes the foreground window when its notification area
+// is clicked, before the icon's owner hears of the click; Wine's takes
+// nothing. The scenario plays Windows' part (the stand-in taskbar does so by
+// itself).
+bool TaskbarTakesForeground(Run& run) {
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  return run.checks.Expect(tray && probe::MakeForeground(tray, 3000),
+                           "the taskbar takes the foreground, as Windows' does at a click on its icons",
+                           Utf8(probe::ClassOf(GetForegroundWindow())));
+}
+
+// A key clicked on the keypad lands in the target's field, which reads
+// `typed` then.
+void ExpectKeyLands(Run& run, const char* control, const std::wstring& typed, const std::string& when) {
+  Click(run.Control(control));
+  const bool landed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == typed; }, 3000);
+  run.checks.Expect(landed, when + ": a key clicked then lands in the target's field",
+                    Utf8(probe::TextOf(run.target_edit)));
+}
+
 void ScenarioTray(Run& run) {
   auto& c = run.checks;
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
@@ -51,6 +71,29 @@ void ScenarioTray(Run& run) {
   c.Expect((GetWindowLongW(run.main, GWL_STYLE) & (WS_MINIMIZE | WS_MAXIMIZE)) == 0,
            "in the normal show state");
 
+  // As on Windows: the click on the icon made the taskbar the foreground
+  // window before the keypad was told. Shown, the keypad gives the
+  // foreground back to the window in front before the click.
+  PostTray(run, WM_LBUTTONUP);
+  c.Expect(!IsWindowVisible(run.main), "hidden once more");
+  if (TaskbarTakesForeground(run)) {
+    PostTray(run, WM_LBUTTONUP);
+    c.Expect(IsWindowVisible(run.main), "and shown again after a click that gave the taskbar the foreground");
+    c.Expect(probe::WaitUntil([&] { return GetForegroundWindow() == run.target_window; }, 2000),
+             "the window in front before the click has the foreground back",
+             Utf8(probe::ClassOf(GetForegroundWindow())));
+    ExpectKeyLands(run, "按钮12", L"1", "shown from the tray");  // 1
+  }
+  // A hide gives nothing back: the taskbar keeps the foreground.
+  if (TaskbarTakesForeground(run)) {
+    PostTray(run, WM_LBUTTONUP);
+    c.Expect(!IsWindowVisible(run.main), "hidden from the taskbar in front");
+    c.Expect(GetForegroundWindow() != run.target_window, "a hide brings no window forward");
+    PostTray(run, WM_LBUTTONUP);
+    c.Expect(probe::WaitUntil([&] { return GetForegroundWindow() == run.target_window; }, 2000),
+             "the next show gives it back to the target again");
+  }
+
   // A double click brings two releases: shown stays shown.
   PostTray(run, WM_LBUTTONDOWN);
   PostTray(run, WM_LBUTTONUP);
@@ -71,7 +114,61 @@ void ScenarioTray(Run& run) {
     c.Expect(probe::AskHost("click " + icon).rfind("ok", 0) == 0, "the runner clicks the tray icon");
     bool shown = probe::WaitUntil([&] { return IsWindowVisible(run.main) != FALSE; }, 3000);
     c.Expect(shown, "a second one shows it again");
+    ExpectKeyLands(run, "按钮19", L"12", "shown by the pointer's click on the icon");  // 2
   }
+}
+
+// The window in front before the click was closed while the keypad was
+// hidden: the show activates nothing in its place.
+void ScenarioTrayTargetGone(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  PostTray(run, WM_LBUTTONUP);
+  c.Expect(!IsWindowVisible(run.main), "the icon hides the keypad");
+  PostMessageW(run.target_window, WM_CLOSE, 0, 0);
+  c.Expect(probe::WaitForExit(run.target, 5000, nullptr), "the target program is closed");
+  if (!TaskbarTakesForeground(run)) return;
+  PostTray(run, WM_LBUTTONUP);
+  c.Expect(IsWindowVisible(run.main), "the icon shows the keypad");
+  HWND front = GetForegroundWindow();
+  DWORD process = 0;
+  GetWindowThreadProcessId(front, &process);
+  c.Expect(process != run.keypad.id, "the keypad did not take the foreground",
+           Utf8(probe::ClassOf(front)));
+  c.Expect(front == FindWindowW(L"Shell_TrayWnd", nullptr), "nothing else was brought forward",
+           Utf8(probe::ClassOf(front)));
+}
+
+// Minimised (show desktop), the keypad comes back without taking the focus,
+// from the system's restore and from the icon, and its place far off the
+// screen is not kept.
+void ScenarioMinimised(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  const RECT before = probe::WindowRect(run.main);
+  const std::string settings = FileBytes(kSettings);
+  for (const char* how : {"the system's restore", "a click on the icon"}) {
+    ShowWindow(run.main, SW_MINIMIZE);
+    c.Expect(probe::WaitUntil([&] { return IsIconic(run.main) != FALSE; }, 2000), "the keypad is minimised");
+    probe::MakeForeground(run.target_window, 2000);
+    Sleep(600);  // longer than a move by another hand must rest to be kept
+    if (std::string(how) == "a click on the icon") {
+      PostTray(run, WM_LBUTTONUP);
+    } else {
+      PostMessageW(run.main, WM_SYSCOMMAND, SC_RESTORE, 0);
+      probe::Settle(run.main);
+    }
+    c.Expect(probe::WaitUntil([&] { return !IsIconic(run.main) && IsWindowVisible(run.main); }, 2000),
+             std::string("restored by ") + how);
+    const RECT after = probe::WindowRect(run.main);
+    c.Expect(EqualRect(&before, &after), std::string("at its place, by ") + how, RectText(after));
+    c.Expect(GetForegroundWindow() == run.target_window, std::string("the target keeps the focus, by ") + how,
+             Utf8(probe::ClassOf(GetForegroundWindow())));
+  }
+  Sleep(600);
+  c.Expect(FileBytes(kSettings) == settings, "neither the minimised place nor the restore is kept",
+           Quoted(FileBytes(kSettings)));
+  ExpectKeyLands(run, "按钮12", L"1", "restored");
 }
 
 void ScenarioTaskbarCreated(Run& run) {
@@ -111,7 +208,9 @@ void ScenarioClose(Run& run) {
 }
 
 [[maybe_unused]] const bool kAdded = AddScenarios({
-    {"tray", ScenarioTray, "the tray callback hides and shows"},
+    {"tray", ScenarioTray, "the tray callback hides and shows; a show gives the foreground back"},
+    {"tray-target-gone", ScenarioTrayTargetGone, "a show after the window in front was closed activates nothing"},
+    {"minimised", ScenarioMinimised, "restored from minimised without the focus, the place not kept"},
     {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
     {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},
 });

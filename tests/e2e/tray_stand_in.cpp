@@ -131,6 +131,9 @@ LRESULT CALLBACK BarProc(HWND bar, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
   if (IsMouseButton(message)) {
     const Icon* icon = IconAt(bar, static_cast<short>(LOWORD(lparam)));
+    // As Windows' taskbar, it becomes the foreground window at a press on
+    // its notification area, before the icon's owner hears of the click.
+    if (icon && message != WM_MOUSEMOVE) SetForegroundWindow(bar);
     if (icon && icon->callback_message) PostMessageW(icon->window, icon->callback_message, icon->id, message);
     return 0;
   }

@@ -5,7 +5,8 @@
 // added once, changed and removed only while it is there, and an icon whose
 // window has gone stays until it is removed. A mouse button at an icon's place
 // (the icons sit at the bar's right end, the first at the very end) goes to
-// the icon's window as its callback message, as the shell sends it. A
+// the icon's window as its callback message, as the shell sends it, and the
+// stand-in takes the foreground at the press, as Windows' taskbar does. A
 // balloon is kept as text for the driver to read (see Balloons).
 #pragma once
 

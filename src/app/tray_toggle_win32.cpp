@@ -1,0 +1,86 @@
+#include "app/tray_toggle_win32.h"
+
+#include "app/text_win32.h"
+
+namespace keypad {
+
+namespace {
+
+HWND AsWindow(std::uintptr_t id) {
+  return reinterpret_cast<HWND>(id);
+}
+
+bool OfThisProcess(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
+
+}  // namespace
+
+void ShowTopmost(HWND window, bool activate) {
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // SW_SHOW, and SW_RESTORE out of a minimised or maximised state, would
+  // activate it whatever its non-activating style says, and take the focus
+  // from the terminal. SW_SHOWNOACTIVATE restores without that.
+  if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
+  ShowWindow(window, activate ? SW_SHOW : SW_SHOWNA);
+}
+
+void TrayToggleWin32::NoticeForeground() {
+  HWND front = GetForegroundWindow();
+  ForegroundWindow seen;
+  seen.id = reinterpret_cast<std::uintptr_t>(front);
+  if (front) {
+    wchar_t cls[256] = L"";
+    GetClassNameW(front, cls, 256);
+    seen.class_name = Narrow(cls);
+    seen.ours = OfThisProcess(front);
+  }
+  toggle_.ForegroundSeen(seen);
+}
+
+void TrayToggleWin32::Clicked() {
+  // Where the system reported no change since (Wine reports none), the
+  // window in front before the click is still in front.
+  NoticeForeground();
+  toggle_.Clicked(*this);
+}
+
+// Minimised (show desktop), it is not on the screen: a click brings it back.
+bool TrayToggleWin32::KeypadShown() {
+  return IsWindowVisible(keypad_) && !IsIconic(keypad_);
+}
+
+void TrayToggleWin32::HideKeypad() {
+  if (before_hide_) before_hide_();
+  // A key still pressed as the keypad hides lets go of the pointer, as when
+  // a box opens: hidden, it would keep the capture and take the first
+  // press after the keypad is shown again.
+  HWND capture = GetCapture();
+  if (capture && (capture == keypad_ || IsChild(keypad_, capture))) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  SetWindowPos(keypad_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ShowWindow(keypad_, SW_HIDE);
+}
+
+void TrayToggleWin32::ShowKeypad() {
+  // Its monitor may have gone, or changed its scale, while it was hidden.
+  if (settle_on_screen_) settle_on_screen_();
+  ShowTopmost(keypad_, false);
+}
+
+std::uintptr_t TrayToggleWin32::Foreground() {
+  return reinterpret_cast<std::uintptr_t>(GetForegroundWindow());
+}
+
+bool TrayToggleWin32::IsWindowThere(std::uintptr_t window) {
+  return IsWindow(AsWindow(window)) && IsWindowVisible(AsWindow(window));
+}
+
+// Granted on Windows because the shell lets the icon's owner take the
+// foreground at its click; nothing else is tried where it is refused.
+bool TrayToggleWin32::BringForward(std::uintptr_t window) {
+  return SetForegroundWindow(AsWindow(window)) != FALSE;
+}
+
+}  // namespace keypad
