@@ -13,11 +13,16 @@ using KeybdEventFn = void(WINAPI*)(BYTE, BYTE, DWORD, ULONG_PTR);
 
 }  // namespace
 
-LayoutId Win32KeyboardLayouts::InFront() {
-  // The key goes to the thread of the foreground window. With none (while the
-  // desktop switches) thread 0 asks for this thread's own layout.
+ThreadId Win32KeyboardLayouts::ThreadInFront() {
+  // The key goes to the thread of the foreground window. None while the
+  // desktop switches; GetWindowThreadProcessId gives 0 too for a window
+  // that has just gone.
   const HWND front = GetForegroundWindow();
-  const DWORD thread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+  return front ? GetWindowThreadProcessId(front, nullptr) : 0;
+}
+
+LayoutId Win32KeyboardLayouts::LayoutOf(ThreadId thread) {
+  // Thread 0 is the calling thread's own, the keypad's.
   return reinterpret_cast<LayoutId>(GetKeyboardLayout(thread));
 }
 

@@ -5,10 +5,12 @@
 
 namespace keypad {
 
-// The layouts of the window in front and their scan codes, from user32.
+// The thread of the window in front, threads' layouts and their scan codes,
+// from user32.
 class Win32KeyboardLayouts : public KeyboardLayouts {
  public:
-  LayoutId InFront() override;
+  ThreadId ThreadInFront() override;
+  LayoutId LayoutOf(ThreadId thread) override;
   int ScanCode(int vk, LayoutId layout) override;
 };
 

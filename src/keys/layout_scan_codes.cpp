@@ -3,7 +3,15 @@
 namespace keypad {
 
 std::uint8_t LayoutScanCodes::ScanCodeInFront(int vk) {
-  return TableOf(layouts_.InFront())[static_cast<std::uint8_t>(vk)];
+  return TableOf(LayoutInFront())[static_cast<std::uint8_t>(vk)];
+}
+
+// The layout of the thread that will receive the key: the window in front's,
+// whichever layout the keypad's own thread has. With no window in front the
+// key reaches no program in particular, and the keypad's own layout (thread
+// 0) is as good as any.
+LayoutId LayoutScanCodes::LayoutInFront() {
+  return layouts_.LayoutOf(layouts_.ThreadInFront());
 }
 
 const LayoutScanCodes::Table& LayoutScanCodes::TableOf(LayoutId layout) {

@@ -10,14 +10,21 @@ namespace keypad {
 
 // A keyboard layout as the system names it (its HKL, as a number).
 using LayoutId = std::uintptr_t;
+// A thread as the system numbers it; 0 names no thread in particular.
+using ThreadId = std::uint32_t;
 
-// What the keypad asks the system about keyboard layouts.
+// What the keypad asks the system about keyboard layouts. Which thread's
+// layout a key takes is decided here, not behind this: each thread has a
+// layout of its own on Windows, and the keypad's thread is never the one
+// that receives the key.
 class KeyboardLayouts {
  public:
   virtual ~KeyboardLayouts() = default;
-  // The layout of the thread whose window is in front now, which gets the
-  // next key; the keypad's own thread's when no window is in front.
-  virtual LayoutId InFront() = 0;
+  // The thread of the window in front now, which gets the next key; 0 when
+  // no window is in front (while the desktop switches).
+  virtual ThreadId ThreadInFront() = 0;
+  // The layout `thread` has now; 0 asks for the keypad's own thread's.
+  virtual LayoutId LayoutOf(ThreadId thread) = 0;
   // The scan code of virtual key `vk` (0-255) in `layout`; 0 where the layout
   // puts it on no key.
   virtual int ScanCode(int vk, LayoutId layout) = 0;
@@ -39,6 +46,7 @@ class LayoutScanCodes {
 
  private:
   using Table = std::array<std::uint8_t, 256>;
+  LayoutId LayoutInFront();
   const Table& TableOf(LayoutId layout);
   Table AskedOfTheSystem(LayoutId layout);
 

@@ -7,7 +7,8 @@
 //
 // It knows every control from the edition table the keypad itself is built
 // from, mapped to the display's DPI (--dpi, which the runner set for Wine). Each check prints a PASS or FAIL
-// line; the exit code is the number of failures (capped), 0 when all passed.
+// line; the exit code is the number of failures (capped below 77), 0 when all passed, and 77 (skipped)
+// when all passed but the scenario found that this run cannot show what it is there to show.
 //
 // This file is the runner: the table of scenarios, one scenario's run and its
 // end. The scenarios live in scenarios_<area>.cpp, what they share in helpers.cpp.
@@ -114,6 +115,14 @@ int wmain(int argc, wchar_t** argv) {
   e2e::Finish(run);
   std::printf("==== %s %s: %d passed, %d failed\n", edition_id.c_str(), scenario->name, run.checks.passes(),
               run.checks.failures());
+  // ctest takes 77 as skipped (SKIP_RETURN_CODE), so no count of failures
+  // may come out as 77.
+  constexpr int kSkipped = 77;
+  if (run.checks.failures() == 0 && run.checks.skipped()) {
+    std::printf("==== %s %s: skipped: %s\n", edition_id.c_str(), scenario->name,
+                run.checks.skip_reason().c_str());
+    return kSkipped;
+  }
   if (run.checks.passes() == 0 && run.checks.failures() == 0) return 3;
-  return run.checks.failures() > 100 ? 100 : run.checks.failures();
+  return run.checks.failures() >= kSkipped ? kSkipped - 1 : run.checks.failures();
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 
 #include "process_windows.h"
 
@@ -36,6 +37,12 @@ bool Checks::Expect(bool ok, const std::string& what, const std::string& seen) {
 
 void Checks::Note(const std::string& text) {
   std::printf("---- %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+void Checks::Skip(const std::string& why) {
+  skip_reason_ += (skip_reason_.empty() ? "" : "; ") + why;
+  std::printf("SKIP %s\n", why.c_str());
   std::fflush(stdout);
 }
 
@@ -410,6 +417,16 @@ LONG ZOrderWatch::Moves() const {
 LONG ExStyleInside(HWND main) {
   static probe_hook::Report report;
   return ReadInside(main, &report) ? report.ex_style : 0;
+}
+
+bool LayoutInside(HWND window, UINT_PTR* layout, BYTE (*scans)[256]) {
+  static probe_hook::Report report;
+  report.ask = probe_hook::kLayout;
+  report.change_dpi = 0;
+  if (!AskInside(window, &report)) return false;
+  *layout = report.layout;
+  std::copy(std::begin(report.layout_scans), std::end(report.layout_scans), std::begin(*scans));
+  return true;
 }
 
 // ---- key events -----------------------------------------------------------

@@ -21,12 +21,19 @@ class Checks {
   // A check with the value seen, printed only when it fails.
   bool Expect(bool ok, const std::string& what, const std::string& seen);
   void Note(const std::string& text);
+  // This run cannot show what the scenario is there to show, for the reason
+  // given: a scenario whose checks all pass then reports as skipped, not as
+  // passed (a failed check still fails it).
+  void Skip(const std::string& why);
   int failures() const { return failures_; }
   int passes() const { return passes_; }
+  bool skipped() const { return !skip_reason_.empty(); }
+  const std::string& skip_reason() const { return skip_reason_; }
 
  private:
   int failures_ = 0;
   int passes_ = 0;
+  std::string skip_reason_;
 };
 
 // ---- texts ----------------------------------------------------------------
@@ -156,6 +163,10 @@ class ZOrderWatch {
 };
 // The extended style as the window's own process sees it; 0 if unreadable.
 LONG ExStyleInside(HWND main);
+// The keyboard layout of the thread of `window` as that thread has it, and
+// the scan code of each virtual key in it there (see
+// probe_hook::Report::layout); false if the hook could not report.
+bool LayoutInside(HWND window, UINT_PTR* layout, BYTE (*scans)[256]);
 
 // ---- key events -----------------------------------------------------------
 

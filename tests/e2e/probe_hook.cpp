@@ -1,8 +1,8 @@
 // A hook library the driver places into the keypad's user-interface thread to
 // read what only that process can read: the fonts of its controls (a font
 // handle means nothing in another process), its own view of the window's
-// extended style, its GDI object count and which system icon a message box
-// shows. The driver installs the hook on
+// extended style, its GDI object count, which system icon a message box
+// shows and its thread's keyboard layout. The driver installs the hook on
 // that thread and sends the main window the registered message below; the hook
 // runs before the window procedure, in the keypad's process, and writes what
 // it found into a shared memory block the driver reads afterwards.
@@ -190,6 +190,15 @@ void ListModules(probe_hook::Report* report) {
   }
 }
 
+// This thread's keyboard layout and the scan code of every virtual key in it.
+void ReadLayout(probe_hook::Report* report) {
+  const HKL layout = GetKeyboardLayout(0);
+  report->layout = reinterpret_cast<UINT_PTR>(layout);
+  for (UINT vk = 0; vk < 256; ++vk) {
+    report->layout_scans[vk] = static_cast<BYTE>(MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, layout));
+  }
+}
+
 void WriteReport(HWND window) {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kMappingName);
   if (!mapping) return;
@@ -201,6 +210,10 @@ void WriteReport(HWND window) {
   } else if (report && report->ask == probe_hook::kModules) {
     ListModules(report);
     report->done = 1;
+  } else if (report && report->ask == probe_hook::kLayout) {
+    ReadLayout(report);
+    report->done = 1;
+    UnmapViewOfFile(report);
   } else if (report) {
     if (report->change_dpi > 0) {
       RECT suggested = report->suggested;

@@ -26,8 +26,9 @@ struct ControlFont {
 };
 
 // What a request asks the hook to read: everything else below, the loaded
-// modules alone, or one painted pixel alone (the latter two are quicker).
-enum Ask { kEverything = 0, kModules = 1, kPaint = 2 };
+// modules alone, one painted pixel alone, or the thread's keyboard layout
+// alone (the latter three are quicker).
+enum Ask { kEverything = 0, kModules = 1, kPaint = 2, kLayout = 3 };
 constexpr int kMaxModules = 256;
 
 struct Report {
@@ -43,6 +44,12 @@ struct Report {
   // reaches a screen (Wine's null graphics driver) this is its look.
   POINT paint_at;
   COLORREF painted;
+  // kLayout: the keyboard layout the window's thread has, as that thread
+  // itself sees it (GetKeyboardLayout(0) there: another process is told its
+  // own thread's layout under Wine), and the scan code of each virtual key in
+  // it: what a keypad that took its own thread's layout would send.
+  UINT_PTR layout;
+  BYTE layout_scans[256];
   // kModules: the full paths of the modules the process has loaded.
   int module_count;
   wchar_t modules[kMaxModules][MAX_PATH];

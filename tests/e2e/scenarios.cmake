@@ -82,7 +82,11 @@ set_tests_properties(e2e.cleanup PROPERTIES FIXTURES_CLEANUP "${E2E_FIXTURES}" E
                      RESOURCE_LOCK e2e_display)
 
 # A scenario of the build named by its --arch, with that build's fixture (and
-# the display's, where it runs on one).
+# the display's, where it runs on one). Exit code 77 reports it as skipped:
+# the runner's where this machine cannot have what the scenario needs (the
+# emulator, the two-monitor display), or the driver's where every check
+# passed but the scenario found, and printed, why this run cannot show what
+# it is there to show; the driver keeps its counts of failures below 77.
 function(e2e_test name arch_flag arch)
   add_test(NAME ${name} COMMAND ${E2E_RUNNER} ${arch_flag} ${arch} ${ARGN})
   set(fixtures e2e.${arch})
@@ -90,7 +94,7 @@ function(e2e_test name arch_flag arch)
     list(APPEND fixtures e2e.display)
   endif()
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}" RESOURCE_LOCK e2e_display
-                       TIMEOUT 200 ENVIRONMENT "${E2E_ENV}" LABELS e2e)
+                       TIMEOUT 200 ENVIRONMENT "${E2E_ENV}" LABELS e2e SKIP_RETURN_CODE 77)
 endfunction()
 
 foreach(arch ${E2E_ARCHES})

@@ -152,6 +152,11 @@ std::string LayoutText(DWORD_PTR layout) {
 
 struct Layouts {
   DWORD_PTR drivers, targets_before, loaded, targets, targets_from_outside;
+  // The keypad's own thread's, as that thread has it, and the scan codes it
+  // gives the keys there: what a keypad that took its own layout would send.
+  UINT_PTR keypads;
+  BYTE keypads_scans[256];
+  bool keypads_read;
 };
 
 // The French layout loaded in the target's thread, and what each side then
@@ -165,34 +170,41 @@ Layouts LoadFrenchInTheTarget(Run& run) {
   // As the keypad, another process, sees it.
   l.targets_from_outside =
       reinterpret_cast<DWORD_PTR>(GetKeyboardLayout(GetWindowThreadProcessId(run.target_window, nullptr)));
+  l.keypads_read = probe::LayoutInside(run.main, &l.keypads, &l.keypads_scans);
   return l;
 }
 
-// Says plainly what this run can show: whether the target's thread got a
-// layout of its own, and whether its keys differ from the driver's.
-void NoteWhatTheLayoutsAllow(Run& run, const Layouts& l, DWORD z_in_target) {
-  auto& c = run.checks;
-  const DWORD z_in_driver = MapVirtualKeyW('Z', MAPVK_VK_TO_VSC);
-  c.Note("keyboard layouts: the driver's thread " + LayoutText(l.drivers) + "; the target's thread " +
-         LayoutText(l.targets_before) + ", LoadKeyboardLayoutW(\"0000040C\", KLF_ACTIVATE) there gave " +
-         LayoutText(l.loaded) + ", then its thread has " + LayoutText(l.targets) +
-         "; GetKeyboardLayout of the target's thread from another process: " +
-         LayoutText(l.targets_from_outside) + "; Z is scan " + probe::Hex(z_in_target) +
-         " in the target's layout, " + probe::Hex(z_in_driver) + " in the driver's");
-  if (l.targets == l.drivers) {
-    // Wine 8 does so: it activates no layout of another language than the
-    // user's, and answers for another thread with the asking thread's own.
-    c.Note("NOTE: the target's thread could not take another keyboard layout here: it kept " +
-           LayoutText(l.targets) +
-           ", the driver's and the keypad's, so this run cannot show the keys "
-           "following the target's layout rather than the keypad's; they are checked against the target "
-           "thread's layout all the same");
-  } else if (z_in_target == z_in_driver) {
-    c.Note(
-        "NOTE: the target's thread has another keyboard layout than the driver's, but Z has the same scan "
-        "code in both, so this run cannot tell the two layouts apart by the keys; they are checked "
-        "against the target thread's layout all the same");
+// Says plainly which layouts each thread has, and returns why this run
+// cannot tell a keypad that follows the target's layout from one that takes
+// its own thread's: every key checked has the same scan code in both (empty
+// when some key differs, and the checks then tell them apart).
+std::string WhyTheLayoutsCannotBeToldApart(Run& run, const Layouts& l, const std::map<DWORD, DWORD>& scans) {
+  std::string keys;
+  for (const auto& [vk, scan] : scans) {
+    keys += (keys.empty() ? "" : ", ") + probe::Hex(vk) + " is scan " + probe::Hex(scan) + " there, " +
+            probe::Hex(l.keypads_scans[vk]) + " in the keypad's";
   }
+  run.checks.Note("keyboard layouts: the driver's thread " + LayoutText(l.drivers) +
+                  "; the target's thread " + LayoutText(l.targets_before) +
+                  ", LoadKeyboardLayoutW(\"0000040C\", KLF_ACTIVATE) there gave " + LayoutText(l.loaded) +
+                  ", then its thread has " + LayoutText(l.targets) +
+                  "; GetKeyboardLayout of the target's thread from another process: " +
+                  LayoutText(l.targets_from_outside) + "; the keypad's thread has " + LayoutText(l.keypads) +
+                  "; in the target's layout " + keys);
+  for (const auto& [vk, scan] : scans) {
+    if (l.keypads_scans[vk] != scan) return "";
+  }
+  if (l.targets == l.keypads) {
+    // Wine 8 does so: it activates no layout of another language than the
+    // user's, and keeps one layout for every thread.
+    return "the target's thread kept the keyboard layout " + LayoutText(l.targets) +
+           " after loading the French one, the same as the keypad's own thread has, so a keypad that took "
+           "its own thread's layout would send the same scan codes and pass too";
+  }
+  return "the target's thread has the keyboard layout " + LayoutText(l.targets) + " and the keypad's " +
+         LayoutText(l.keypads) +
+         ", but every key checked has the same scan code in both, so a keypad that took its own thread's "
+         "layout would send the same scan codes and pass too";
 }
 
 // Each event as the target's layout has its key: that layout's scan code,
@@ -255,12 +267,16 @@ void ScenarioKeysTargetLayout(Run& run) {
 
   const Layouts layouts = LoadFrenchInTheTarget(run);
   c.Expect(layouts.targets != 0, "the target's thread says which keyboard layout it has");
+  if (!c.Expect(layouts.keypads_read && layouts.keypads != 0,
+                "the keypad's thread says, from inside, which keyboard layout it has")) {
+    return;
+  }
   std::map<DWORD, DWORD> scans;
   for (DWORD vk : {DWORD{VK_CONTROL}, DWORD{'Z'}, DWORD{'1'}}) {
     scans[vk] = static_cast<DWORD>(AskTarget(run, e2e_target::kScanCodeInThreadLayout, vk));
     c.Expect(scans[vk] != 0, "the target's layout has the key " + probe::Hex(vk), probe::Hex(scans[vk]));
   }
-  NoteWhatTheLayoutsAllow(run, layouts, scans['Z']);
+  const std::string cannot_tell = WhyTheLayoutsCannotBeToldApart(run, layouts, scans);
 
   c.Note("Ctrl+Z and 1, clicked while the target is in front, carry its layout's scan codes");
   const struct {
@@ -293,6 +309,8 @@ void ScenarioKeysTargetLayout(Run& run) {
   }
   c.Expect(GetForegroundWindow() == run.target_window, "the target stayed the foreground window");
   recorder.Stop();
+  // The keys were checked all the same: a wrong scan code or event still fails.
+  if (!cannot_tell.empty()) c.Skip(cannot_tell);
 }
 
 // ---- a real pointer click ---------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "app/touch.h"
 #include "editions/dpi_scaling.h"
 #include "helpers.h"
+#include "keys/key_repeat.h"
 #include "monitors.h"
 #include "probe_hook.h"
 
@@ -50,40 +51,35 @@ constexpr unsigned long long kPrivateSlack = 2ull << 20;
 // repeats a second (the keyboard's scale runs from about 2.5 a second at 0).
 constexpr UINT kDelaySetting = 0;
 constexpr UINT kSpeedSetting = 31;
-constexpr int kDelayMs = 250;
-constexpr double kIntervalMs = 1000.0 / (2.5 + kSpeedSetting * 27.5 / 31);
-// Each hold lasts from past the delay and three repeats to about half a
-// second more, so that every hold must repeat.
-constexpr int kShortestHoldMs = 360;
-constexpr int kHoldSpreadMs = 400;
 // The lift reaches the keypad through the X server and Wine a little later or
 // sooner than the press did: a hold may last this much longer there.
 constexpr int kLiftSlackMs = 25;
+// How much longer than the shortest some holds last.
+constexpr int kHoldSpreadMs = 400;
 
-// The keys that repeat while held: the arrows, Page Up and Down, Backspace
-// and DEL.
-bool Repeats(const ControlSpec& spec) {
-  if (spec.action != Action::kKey) return false;
-  switch (spec.param) {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_BACK:
-    case VK_DELETE:
-      return true;
-    default:
-      return false;
-  }
+// The delay and rate the keypad takes from those settings: the program's own
+// rule (keys/key_repeat.h, checked by its unit tests), not a copy of it.
+keypad::RepeatTiming RunTiming() {
+  return keypad::KeyboardRepeatTiming(static_cast<int>(kDelaySetting), static_cast<int>(kSpeedSetting));
+}
+
+double IntervalMs() {
+  return RunTiming().interval_us / 1000.0;
+}
+
+// Each hold lasts from past the delay and three repeats to about half a
+// second more, so that every hold must repeat.
+int ShortestHoldMs() {
+  const keypad::RepeatTiming timing = RunTiming();
+  return timing.delay_ms + (3 * timing.interval_us + 999) / 1000 + 10;
 }
 
 // The most keys a hold of `ms` may send at the keyboard's rate: the first
 // when the delay has run out, one each interval after it.
 int MostRepeats(int ms) {
-  if (ms < kDelayMs) return 0;
-  return static_cast<int>((ms + kLiftSlackMs - kDelayMs) / kIntervalMs) + 1;
+  const keypad::RepeatTiming timing = RunTiming();
+  if (ms < timing.delay_ms) return 0;
+  return static_cast<int>((ms + kLiftSlackMs - timing.delay_ms) * 1000LL / timing.interval_us) + 1;
 }
 
 // Each event injected, as SendInput's are.
@@ -447,11 +443,11 @@ void Soak::HoldKey() {
     if (!Reachable(run_, key)) continue;
     const DWORD vk = static_cast<DWORD>(run_.edition.controls[index].param);
     const std::string touch = TouchAnswersWrong(key);
-    const int ms = kShortestHoldMs + static_cast<int>(Next() % kHoldSpreadMs);
+    const int ms = ShortestHoldMs() + static_cast<int>(Next() % kHoldSpreadMs);
     const std::string reply = probe::AskHost("hold " + Point(key) + " " + std::to_string(ms), ms + 15000);
     const DWORD lifted = GetTickCount();  // the reply comes after the lift
     probe::Settle(run_.main);
-    Sleep(2 * static_cast<DWORD>(kIntervalMs));  // a key after the lift would show
+    Sleep(2 * static_cast<DWORD>(IntervalMs()));  // a key after the lift would show
     const std::vector<probe::KeyEvent> events = recorder_.Take();
     size_t after_lift = 0;
     for (const probe::KeyEvent& e : events) {
@@ -694,7 +690,7 @@ void Soak::Go() {
   for (size_t i = 0; i < run_.edition.controls.size(); ++i) {
     const ControlSpec& spec = run_.edition.controls[i];
     if (spec.action == Action::kKey || spec.action == Action::kChord) fixed_keys_.push_back(i);
-    if (Repeats(spec)) repeating_keys_.push_back(i);
+    if (keypad::RepeatsWhenHeld(spec)) repeating_keys_.push_back(i);
   }
   if (!c.Expect(!fixed_keys_.empty() && !repeating_keys_.empty(),
                 "the edition has fixed and repeating keys")) {
@@ -874,7 +870,7 @@ void Soak::Report(const Sample& first, const Sample& last, double seconds) {
   }
   std::fprintf(out, "repeats_seen=%lld\nrepeats_allowed=%lld\nheld_ms=%lld\n", repeats_seen_,
                repeats_allowed_, held_ms_);
-  std::fprintf(out, "repeat_interval_ms=%.1f\nrepeat_delay_ms=%d\n", kIntervalMs, kDelayMs);
+  std::fprintf(out, "repeat_interval_ms=%.1f\nrepeat_delay_ms=%d\n", IntervalMs(), RunTiming().delay_ms);
   std::fprintf(out, "two_monitors=%s\n", run_.two_monitors.empty() ? "none" : run_.two_monitors.c_str());
   std::fprintf(out, "events_expected=%lld\nevents_seen=%lld\nseconds=%.1f\n", events_expected_, events_seen_,
                seconds);

@@ -8,8 +8,13 @@ list(FILTER E2E_EDITION_SOURCES EXCLUDE REGEX "_win32\\.cpp$|/this_build_[a-z]+\
 file(GLOB E2E_SCENARIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scenarios_*.cpp)
 set(E2E_DRIVER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/driver.cpp ${CMAKE_CURRENT_LIST_DIR}/helpers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/monitors.cpp ${E2E_SCENARIO_SOURCES})
+# The program's own rules that the scenarios check against, rather than
+# copies of them: which keys repeat while held and the keyboard's delay and
+# rate (key_repeat.cpp, with the two files its hold needs to link).
+set(E2E_LOGIC_SOURCES ${CMAKE_SOURCE_DIR}/src/keys/key_repeat.cpp ${CMAKE_SOURCE_DIR}/src/keys/send_keys.cpp
+    ${CMAKE_SOURCE_DIR}/src/media/click_sound.cpp)
 add_executable(e2e_driver ${E2E_DRIVER_SOURCES} ${CMAKE_CURRENT_LIST_DIR}/probe.cpp
-                          ${CMAKE_CURRENT_LIST_DIR}/tray_stand_in.cpp ${E2E_EDITION_SOURCES})
+                          ${CMAKE_CURRENT_LIST_DIR}/tray_stand_in.cpp ${E2E_EDITION_SOURCES} ${E2E_LOGIC_SOURCES})
 # The driver prints UTF-8; it converts the few control names it spells out.
 set_source_files_properties(${E2E_DRIVER_SOURCES} PROPERTIES COMPILE_OPTIONS -fexec-charset=UTF-8)
 target_include_directories(e2e_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_LIST_DIR})

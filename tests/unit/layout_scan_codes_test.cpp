@@ -41,6 +41,47 @@ TEST(LayoutScanCodes, TheKeyCarriesTheScanCodeOfTheLayoutInFront) {
   }
 }
 
+// Windows keeps a layout for each thread, and the key goes to the thread of
+// the window in front: that thread's layout gives the scan code, whichever
+// layout the keypad's own thread has. Every key here sits on another key in
+// the keypad's layout, so a scan code looked up there would differ.
+TEST(LayoutScanCodes, TheLayoutIsTheWindowInFrontsThreadsNotTheKeypads) {
+  const struct {
+    LayoutId keypads;
+    LayoutId in_front;
+    int vk;
+    int scan;
+  } cases[] = {
+      {kUs, kFrench, vk::kZ, 0x11},  {kUs, kFrench, 'A', 0x10},        {kUs, kFrench, 'Q', 0x1E},
+      {kUs, kFrench, 'W', 0x2C},     {kUs, kFrench, 'M', 0x27},        {kFrench, kUs, vk::kZ, 0x2C},
+      {kFrench, kUs, 'A', 0x1E},     {kUs, kGerman, vk::kZ, 0x15},     {kGerman, kUs, 'Y', 0x15},
+      {kFrench, kGerman, 'Y', 0x2C}, {kGerman, kFrench, vk::kZ, 0x11},
+  };
+  for (const auto& c : cases) {
+    FakeKeyboardLayouts layouts;
+    layouts.keypads = c.keypads;
+    layouts.in_front = c.in_front;
+    ASSERT_NE(FakeKeyboardLayouts().ScanCode(c.vk, c.keypads), c.scan)
+        << std::hex << "key " << c.vk << " is on the same key in layout " << c.keypads << ": no case";
+    LayoutScanCodes scans(layouts);
+    EXPECT_EQ(scans.ScanCodeInFront(c.vk), c.scan) << std::hex << "key " << c.vk << ", the keypad's layout "
+                                                   << c.keypads << ", the window in front's " << c.in_front;
+  }
+}
+
+// While no window is in front the key reaches no program in particular: the
+// keypad's own layout serves, until a window is in front again.
+TEST(LayoutScanCodes, WithNoWindowInFrontTheKeypadsOwnLayoutServes) {
+  FakeKeyboardLayouts layouts;
+  layouts.keypads = kFrench;
+  layouts.in_front = kGerman;
+  LayoutScanCodes scans(layouts);
+  layouts.window_in_front = false;
+  EXPECT_EQ(scans.ScanCodeInFront(vk::kZ), 0x11);
+  layouts.window_in_front = true;
+  EXPECT_EQ(scans.ScanCodeInFront(vk::kZ), 0x15);
+}
+
 // Ctrl+Z typed into windows of three layouts in turn, one keypad run: each
 // Z takes the scan code of the layout in front at that key, also when a
 // layout comes back to the front after another.

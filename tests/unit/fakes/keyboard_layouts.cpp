@@ -28,9 +28,15 @@ int ScanInRow(const char* row, int first_scan, int vk) {
 
 }  // namespace
 
-LayoutId FakeKeyboardLayouts::InFront() {
+ThreadId FakeKeyboardLayouts::ThreadInFront() {
   ++in_front_asked;
-  return in_front;
+  return window_in_front ? kTargetThread : 0;
+}
+
+LayoutId FakeKeyboardLayouts::LayoutOf(ThreadId thread) {
+  if (thread == kTargetThread) return in_front;
+  if (thread == kKeypadThread || thread == 0) return keypads;
+  return 0;
 }
 
 int FakeKeyboardLayouts::ScanCode(int vk, LayoutId layout) {
