@@ -34,6 +34,15 @@ constexpr UINT kSettleMs = 250;
 // How long the displays must rest before the keypad is brought onto them.
 constexpr UINT kDisplaysRestMs = 500;
 
+// Under Wine on X a window manager may drag the keypad by a frame of its
+// own, holding the pointer's button where Wine never sees it (measured with
+// openbox: the move comes with the button up). On Windows no such hand
+// exists, and the button is always seen.
+bool ButtonHiddenByWindowManager() {
+  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
 bool PointerOver(HWND window) {
   POINT at;
   RECT r;
@@ -96,7 +105,7 @@ void PlaceKeeper::FollowPointer(POINT pressed_at) {
   const std::vector<Monitor> monitors = CurrentMonitors();
   const bool moved = FollowPointerWhileHeld(window_, pressed_at, [&](POINT now) {
     scale_moves_.DragTo({now.x, now.y}, grab, monitors);
-    trader_.Moved({MoveHand::kOwnDrag, true, true, MinimizedOrMaximized()});
+    trader_.Moved({MoveHand::kOwnDrag, true, true, MinimizedOrMaximized(), false});
   });
   if (moved && trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
   if (displays_changed_) {
@@ -126,7 +135,8 @@ void PlaceKeeper::PositionChanged(const WINDOWPOS& position) {
   const bool moved = position.x != last_.x || position.y != last_.y;
   last_ = {position.x, position.y};
   if (!moved || !keypad_) return;
-  trader_.Moved({hand_, PointerButtonDown(), PointerOver(window_), MinimizedOrMaximized()});
+  trader_.Moved({hand_, PointerButtonDown(), PointerOver(window_), MinimizedOrMaximized(),
+                 ButtonHiddenByWindowManager()});
   // Moves by another hand are kept once they rest: each sets the timer again.
   if (hand_ == MoveHand::kNone && trader_.pending()) {
     SetTimer(window_, kPlaceTimer, kSettleMs, nullptr);

@@ -21,8 +21,8 @@ struct Rect {
 };
 
 struct Monitor {
-  Rect area;  // the whole monitor
-  Rect work;  // what windows may cover: the monitor less the taskbar and docked bars
+  Rect area;           // the whole monitor
+  Rect work;           // what windows may cover: the monitor less the taskbar and docked bars
   int dpi = kBaseDpi;  // its scale, as the system gives it to a window that lies on it
 };
 

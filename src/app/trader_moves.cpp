@@ -12,10 +12,11 @@ void TraderMoves::Moved(const SeenMove& move) {
       pending_ = !move.minimized_or_maximized;
       return;
     case MoveHand::kNone:
-      // A window manager's drag holds the button down over the window it
+      // A drag by another hand holds the button down over the window it
       // moves; a move without that is the system's, and the place it leaves
       // is not the trader's, whatever came before.
-      pending_ = move.button_down && move.pointer_over && !move.minimized_or_maximized;
+      pending_ =
+          (move.button_down || move.button_hidden) && move.pointer_over && !move.minimized_or_maximized;
       return;
   }
 }

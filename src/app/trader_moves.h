@@ -1,8 +1,10 @@
 // Which moves of the keypad are the trader's, and so kept for the next
 // start. The trader moves it by dragging: in the keypad's own move loop, in
-// the system's (between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE), or by a window
-// manager's title bar, which the keypad sees only as moves made while the
-// pointer's button is down over it. Everything else is not the trader's
+// the system's (between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE), or by another
+// hand that follows the pointer: a tool that drags windows while the button
+// is held, or a window manager's title bar under Wine, which the keypad sees
+// only as moves that leave the pointer over it (the manager holds the button
+// out of Wine's sight for its drag). Everything else is not the trader's
 // choice, however late it comes: the keypad's own moves (onto a screen, to
 // another scale), the system's (Windows puts windows back some seconds after
 // a monitor returns, with the button up), a minimised window's place far off
@@ -23,6 +25,9 @@ struct SeenMove {
   bool button_down = false;   // the pointer's primary button
   bool pointer_over = false;  // the pointer over the keypad's window
   bool minimized_or_maximized = false;
+  // A window manager may drag the window by a frame of its own, and the
+  // button it holds meanwhile is never seen down (Wine under X).
+  bool button_hidden = false;
 };
 
 class TraderMoves {

@@ -58,7 +58,8 @@ void TrayToggleWin32::HideKeypad() {
   // a box opens: hidden, it would keep the capture and take the first
   // press after the keypad is shown again.
   HWND capture = GetCapture();
-  if (capture && (capture == keypad_ || IsChild(keypad_, capture))) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  if (capture && (capture == keypad_ || IsChild(keypad_, capture)))
+    SendMessageW(capture, WM_CANCELMODE, 0, 0);
   SetWindowPos(keypad_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ShowWindow(keypad_, SW_HIDE);
 }

@@ -11,6 +11,7 @@
 
 #include "app/touch.h"
 #include "helpers.h"
+#include "keys/key_repeat.h"
 
 namespace e2e {
 namespace {
@@ -107,12 +108,14 @@ void ScenarioTouchAnswers(Run& run) {
 // ---- held keys -------------------------------------------------------------------------
 
 // Not the system's defaults, so that a keypad that ignored them shows.
-// Delay 0 is 250 ms; speed 20 is about 20.2 repeats a second (the keyboard's
-// scale runs from about 2.5 a second at 0 to about 30 at 31).
+// Delay 0 is 250 ms; speed 20 is about 20.2 repeats a second, as the
+// program's own rule reads the keyboard's settings.
 constexpr UINT kDelaySetting = 0;
 constexpr UINT kSpeedSetting = 20;
-constexpr int kDelayMs = 250;
-constexpr double kIntervalMs = 1000.0 / (2.5 + kSpeedSetting * 27.5 / 31);
+const keypad::RepeatTiming kTiming =
+    keypad::KeyboardRepeatTiming(static_cast<int>(kDelaySetting), static_cast<int>(kSpeedSetting));
+const int kDelayMs = kTiming.delay_ms;
+const double kIntervalMs = kTiming.interval_us / 1000.0;
 
 struct Held {
   std::string reply;

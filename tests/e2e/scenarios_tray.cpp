@@ -133,8 +133,7 @@ void ScenarioTrayTargetGone(Run& run) {
   HWND front = GetForegroundWindow();
   DWORD process = 0;
   GetWindowThreadProcessId(front, &process);
-  c.Expect(process != run.keypad.id, "the keypad did not take the foreground",
-           Utf8(probe::ClassOf(front)));
+  c.Expect(process != run.keypad.id, "the keypad did not take the foreground", Utf8(probe::ClassOf(front)));
   c.Expect(front == FindWindowW(L"Shell_TrayWnd", nullptr), "nothing else was brought forward",
            Utf8(probe::ClassOf(front)));
 }
@@ -209,7 +208,8 @@ void ScenarioClose(Run& run) {
 
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"tray", ScenarioTray, "the tray callback hides and shows; a show gives the foreground back"},
-    {"tray-target-gone", ScenarioTrayTargetGone, "a show after the window in front was closed activates nothing"},
+    {"tray-target-gone", ScenarioTrayTargetGone,
+     "a show after the window in front was closed activates nothing"},
     {"minimised", ScenarioMinimised, "restored from minimised without the focus, the place not kept"},
     {"taskbar-created", ScenarioTaskbarCreated, "a restarted taskbar gets the icon back"},
     {"close", ScenarioClose, "WM_CLOSE ends with exit code 0 and removes the icon"},

@@ -161,6 +161,9 @@ DWORD WINAPI BarThread(void* parameter) {
                                    WS_POPUP | WS_VISIBLE, 0, height - kHeight, width, kHeight, nullptr,
                                    nullptr, bar_class.hInstance, nullptr)
                  : nullptr;
+  // Not activated as it appears, but activatable afterwards: it takes the
+  // foreground at a press on an icon, as Windows' taskbar does.
+  if (bar) SetWindowLongW(bar, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
   start->ok = bar != nullptr;
   g_running = start->ok;
   SetEvent(start->ready);

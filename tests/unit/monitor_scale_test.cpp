@@ -36,8 +36,8 @@ bool Inside(Point p, const Rect& r) {
 }
 
 std::string Text(const Rect& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width()) + " x " +
-         std::to_string(r.height());
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " + std::to_string(r.width()) +
+         " x " + std::to_string(r.height());
 }
 
 // The keypad's window on a simulated Windows: it has the scale the system
@@ -71,7 +71,8 @@ class SimulatedWindow : public ScaledWindow {
     ++changes_told_;
     const int old = system_dpi_;
     system_dpi_ = dpi;
-    const Rect suggested{bounds_.left, bounds_.top, bounds_.left + ScaleBetweenDpis(bounds_.width(), old, dpi),
+    const Rect suggested{bounds_.left, bounds_.top,
+                         bounds_.left + ScaleBetweenDpis(bounds_.width(), old, dpi),
                          bounds_.top + ScaleBetweenDpis(bounds_.height(), old, dpi)};
     moves_->OnScaleChanged(dpi, suggested, monitors_);
   }
@@ -158,8 +159,9 @@ TEST(PlaceWhileDragged, OneScaleChangePerCrossingWithThePointerInside) {
                 failed = true;
               }
               if (window.system_dpi_ != window.laid_out_dpi_) {
-                ADD_FAILURE() << what << ": laid out for " << window.laid_out_dpi_ << " where the system gives "
-                              << window.system_dpi_ << " at " << Text(window.bounds_);
+                ADD_FAILURE() << what << ": laid out for " << window.laid_out_dpi_
+                              << " where the system gives " << window.system_dpi_ << " at "
+                              << Text(window.bounds_);
                 failed = true;
               }
               if (d == length) break;

@@ -18,7 +18,11 @@ struct Step {
 };
 
 Step Move(MoveHand hand, bool down, bool over, bool min_max = false) {
-  return {Step::kMove, {hand, down, over, min_max}};
+  return {Step::kMove, {hand, down, over, min_max, false}};
+}
+// Under Wine, where a window manager's drag hides the button.
+Step WineMove(bool over, bool min_max = false) {
+  return {Step::kMove, {MoveHand::kNone, false, over, min_max, true}};
 }
 Step Displays() {
   return {Step::kDisplays, {}};
@@ -37,24 +41,33 @@ TEST(TraderMoves, KeepsOnlyTheTradersDrags) {
   } cases[] = {
       {"the keypad's own drag", {Move(MoveHand::kOwnDrag, true, true), Rest()}, true},
       {"the system's move loop", {Move(MoveHand::kSystemLoop, true, true), Rest()}, true},
-      {"the system's move loop from the keyboard (button up)", {Move(MoveHand::kSystemLoop, false, false), Rest()},
+      {"the system's move loop from the keyboard (button up)",
+       {Move(MoveHand::kSystemLoop, false, false), Rest()},
        true},
       {"a window manager's drag: moves with the button down over it",
-       {Move(kWm, true, true), Move(kWm, true, true), Rest()}, true},
+       {Move(kWm, true, true), Move(kWm, true, true), Rest()},
+       true},
       {"a move of the keypad's own", {Move(MoveHand::kItself, false, false), Rest()}, false},
       {"the system's move with the button up", {Move(kWm, false, true), Rest()}, false},
       {"the system's move while the button is down elsewhere", {Move(kWm, true, false), Rest()}, false},
       {"a drag followed by the system's move before the rest",
-       {Move(kWm, true, true), Move(kWm, false, false), Rest()}, false},
+       {Move(kWm, true, true), Move(kWm, false, false), Rest()},
+       false},
       {"a drag, then a move of the keypad's own: the drag stays kept",
-       {Move(MoveHand::kOwnDrag, true, true), Move(MoveHand::kItself, false, false), Rest()}, true},
+       {Move(MoveHand::kOwnDrag, true, true), Move(MoveHand::kItself, false, false), Rest()},
+       true},
       {"minimised (-32000, -32000)", {Move(kWm, true, true, true), Rest(false, true)}, false},
       {"a drag that ends maximised", {Move(MoveHand::kSystemLoop, true, true), Rest(false, true)}, false},
-      {"a display change after the drag, before its rest", {Move(kWm, true, true), Displays(), Rest()}, false},
-      {"the system's move long after a display change",
-       {Displays(), Move(kWm, false, false), Rest()}, false},
+      {"a display change after the drag, before its rest",
+       {Move(kWm, true, true), Displays(), Rest()},
+       false},
+      {"the system's move long after a display change", {Displays(), Move(kWm, false, false), Rest()}, false},
       {"a new drag after a display change", {Displays(), Move(MoveHand::kOwnDrag, true, true), Rest()}, true},
       {"nothing moved", {Rest()}, false},
+      {"a window manager's drag under Wine: the pointer left over it", {WineMove(true), Rest()}, true},
+      {"a move under Wine with the pointer elsewhere", {WineMove(false), Rest()}, false},
+      {"minimised under Wine", {WineMove(true, true), Rest(false, true)}, false},
+      {"under Wine, a display change after the drag", {WineMove(true), Displays(), Rest()}, false},
   };
   for (const auto& c : cases) {
     TraderMoves moves;
@@ -70,7 +83,7 @@ TEST(TraderMoves, KeepsOnlyTheTradersDrags) {
 
 TEST(TraderMoves, WaitsForTheButtonAndKeepsOnce) {
   TraderMoves moves;
-  moves.Moved({MoveHand::kNone, true, true, false});
+  moves.Moved({MoveHand::kNone, true, true, false, false});
   EXPECT_FALSE(moves.Rested(true, false)) << "still held: not yet";
   EXPECT_TRUE(moves.pending());
   EXPECT_TRUE(moves.Rested(false, false)) << "kept once the button is up";
