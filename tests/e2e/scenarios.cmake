@@ -166,7 +166,7 @@ if(KEYPAD_E2E_EMULATED)
       start-up window keys keys-target-layout code-typing code-editor code-empty code-non-digit
       settings-first-start settings-deleted settings-read-only settings-two-writers settings-locked
       settings-held-at-start skin-first-start skin-engine-missing skin-stored-numbers two-builds
-      close tray taskbar-created dpi-change clicks-stalled-device planted-system-dlls
+      close tray tray-target-gone minimised taskbar-created dpi-change clicks-stalled-device planted-system-dlls
       engine-not-from-current-directory touch-answers held-keys)
   foreach(edition ${E2E_EDITIONS})
     foreach(name ${E2E_EMULATED_SCENARIOS})
