@@ -37,16 +37,24 @@ void TypeCode(Keypad& k, const std::string& button) {
     k.boxes.ShowMessage(kNoCodeText, kNoCodeTitle, true);
     return;
   }
+  // The code's window is the one in front as its first digit goes out. A
+  // window that comes to the front while the code is typed (an order
+  // confirmation, a chat the trader touched) gets neither the rest nor the
+  // Enter, which would press its default button: the code stops there.
+  const std::uintptr_t target = k.keys.WindowInFront();
   // The length is taken once, but each character is read afresh: the editor
   // may change the code while we wait between characters.
   const size_t length = k.window.Tag(button).size();
   for (size_t i = 0; i < length; ++i) {
     const std::string code = k.window.Tag(button);
     const std::string character = i < code.size() ? code.substr(i, 1) : std::string();
-    SendKey(k.keys, DigitToKey(k, character), 0);
+    const int key = DigitToKey(k, character);
+    if (k.keys.WindowInFront() != target) return;
+    SendKey(k.keys, key, 0);
     k.wait.WaitWithMessages(kPaceMs);
   }
   k.wait.WaitWithMessages(kPaceMs);
+  if (k.keys.WindowInFront() != target) return;
   SendKey(k.keys, vk::kReturn, 0);
 }
 

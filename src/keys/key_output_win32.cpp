@@ -45,4 +45,8 @@ void KeybdEventOutput::KeyEvent(int vk, bool release) {
   keybd_event_fn(key, scans_.ScanCodeInFront(key), flags, 0);
 }
 
+std::uintptr_t KeybdEventOutput::WindowInFront() {
+  return reinterpret_cast<std::uintptr_t>(GetForegroundWindow());
+}
+
 }  // namespace keypad

@@ -19,6 +19,7 @@ class Win32KeyboardLayouts : public KeyboardLayouts {
 class KeybdEventOutput : public KeyOutput {
  public:
   void KeyEvent(int vk, bool release) override;
+  std::uintptr_t WindowInFront() override;
 
  private:
   Win32KeyboardLayouts layouts_;

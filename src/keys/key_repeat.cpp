@@ -73,11 +73,14 @@ void HeldKey::Tick(Keypad& k, Microseconds now, bool still_held) {
     timer_.Disarm();  // a tick left over from a hold that ended
     return;
   }
-  if (!still_held) {
+  // Repeats go on into the window the first one went to, never into one
+  // that came to the front meanwhile (a dialog, another program).
+  if (!still_held || (repeats_ > 0 && k.keys.WindowInFront() != window_)) {
     Stop();
     return;
   }
   if (schedule_.TakeDue(now)) {
+    if (repeats_ == 0) window_ = k.keys.WindowInFront();
     SendKey(k.keys, k.edition.controls.at(held_).param, 0);
     if (repeats_++ == 0) PlayClick(k);
     sent_while_held_ = held_;

@@ -88,7 +88,8 @@ class HeldKey {
   // The timer fired at `now`. `still_held`: the control is still pushed, holds
   // the pointer, has the pointer over it and is on the screen. Sends the key
   // if one is due (with the click sound the first time only) and arms the
-  // timer for the next; stops when the key is no longer held.
+  // timer for the next; stops when the key is no longer held, or when another
+  // window than the one its first key went to has come to the front.
   void Tick(Keypad& k, Microseconds now, bool still_held);
   // The control at `index` lost the pointer, was hidden or destroyed: the
   // hold ends if it is that control's. A message of any other control leaves
@@ -114,6 +115,7 @@ class HeldKey {
   int held_ = -1;             // the key that repeats, -1 when none
   int sent_while_held_ = -1;  // the key that went out during this press
   int repeats_ = 0;
+  std::uintptr_t window_ = 0;  // in front when the hold's first key went out
 };
 
 }  // namespace keypad

@@ -113,6 +113,22 @@ bool StartTarget(Run& run, const std::wstring& arguments) {
   return run.checks.Expect(run.target_edit != nullptr, "the target program starts");
 }
 
+bool StartOtherTarget(Run& run, OtherTarget& other) {
+  const int width = 300, height = 100;
+  const std::wstring at = L"--at " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN) - width) + L" " +
+                          std::to_wstring(GetSystemMetrics(SM_CYSCREEN) - height - 50) + L" " +
+                          std::to_wstring(width) + L" " + std::to_wstring(height);
+  other.process = probe::Start(probe::FolderOfThisExe() + L"\\target.exe", at);
+  other.window = probe::FindTopLevel(other.process.id, e2e_target::kClass, 10000);
+  probe::WaitUntil(
+      [&] {
+        other.edit = other.window ? GetDlgItem(other.window, e2e_target::kEditId) : nullptr;
+        return other.edit && IsWindowVisible(other.window);
+      },
+      10000);
+  return run.checks.Expect(other.edit != nullptr, "a second target program starts");
+}
+
 bool FocusTarget(Run& run) {
   bool ok = probe::MakeForeground(run.target_window, 5000);
   return run.checks.Expect(ok, "the target program is the foreground window");

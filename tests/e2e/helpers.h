@@ -42,6 +42,18 @@ bool WaitUntilStarted(HWND main, DWORD timeout_ms);
 // Starts target.exe (with `arguments`) and waits for its edit box.
 bool StartTarget(Run& run, const std::wstring& arguments = L"");
 bool FocusTarget(Run& run);
+// A second target program at the bottom right, beside the keypad: another
+// window that comes to the front (a dialog, a chat). Ended with the object.
+struct OtherTarget {
+  OtherTarget() = default;
+  ~OtherTarget() { probe::Kill(process); }
+  OtherTarget(const OtherTarget&) = delete;
+  OtherTarget& operator=(const OtherTarget&) = delete;
+  probe::Process process;
+  HWND window = nullptr;
+  HWND edit = nullptr;
+};
+bool StartOtherTarget(Run& run, OtherTarget& other);
 // Closes the keypad with WM_CLOSE and checks it ends with exit code 0.
 void ExpectClosesCleanly(Run& run);
 // Fails on any message box the keypad left open, closes the keypad and the

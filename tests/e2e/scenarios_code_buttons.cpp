@@ -549,6 +549,52 @@ void ScenarioCodeNonDigit(Run& run) {
   recorder.Stop();
 }
 
+// Another program comes to the front after the second digit of a code (an
+// order confirmation, a chat the trader touched): it gets neither the rest
+// of the code nor its Enter, which would press its default button.
+void ScenarioCodeStopped(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!Begin(run, recorder, SoundOffWith("bt10=A\r\nbt11=600519\r\n"))) return;
+  OtherTarget dialog;
+  if (!StartOtherTarget(run, dialog) || !FocusTarget(run)) return;
+  const auto presses = [](const std::vector<probe::KeyEvent>& events) {
+    std::wstring typed;
+    for (const probe::KeyEvent& e : events) {
+      if (!e.up()) typed += static_cast<wchar_t>(e.vk);
+    }
+    return typed;
+  };
+  recorder.Clear();
+  PostMessageW(run.Control("自定义1"), BM_CLICK, 0, 0);
+  // The digits go out 60 ms apart: as soon as the second is seen, the other
+  // program takes the foreground.
+  const bool second =
+      probe::WaitUntil([&] { return presses(recorder.Events()).size() >= 2; }, 3000);
+  SetForegroundWindow(dialog.window);
+  c.Expect(second, "the code's first two digits go out");
+  c.Expect(probe::MakeForeground(dialog.window, 2000), "the other program is in front");
+  Sleep(1000);  // longer than the rest of the code and its Enter would take
+  const std::vector<probe::KeyEvent> seen = recorder.Take();
+  const std::wstring typed = presses(seen);
+  c.Expect(typed.size() >= 2 && typed.size() < 6 && std::wstring(L"600519").rfind(typed, 0) == 0,
+           "the code stopped after the digits that went out before the switch", probe::Describe(seen));
+  c.Expect(typed.find(static_cast<wchar_t>(VK_RETURN)) == std::wstring::npos, "no Enter went out",
+           probe::Describe(seen));
+  c.Expect(probe::TextOf(dialog.edit).empty(), "the other program's field got nothing",
+           Utf8(probe::TextOf(dialog.edit)));
+  c.Expect(probe::TextOf(run.target_edit) == typed, "the target holds the digits that went out before",
+           Utf8(probe::TextOf(run.target_edit)));
+  // Nothing is held over: the next click types the whole code where it began.
+  if (!FocusTarget(run)) return;
+  recorder.Clear();
+  PostMessageW(run.Control("自定义1"), BM_CLICK, 0, 0);
+  std::vector<probe::KeyEvent> again = recorder.WaitFor(14, 3000, 200);
+  c.Expect(presses(again) == L"600519\r", "the next click types the whole code and Enter",
+           probe::Describe(again));
+  recorder.Stop();
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"code-editor", ScenarioCodeEditor, "自定义1 set up with real keys in the editor, stored and restored"},
     {"code-editor-144dpi", ScenarioCodeEditor, "the same at 144 DPI: the editor's sizes scaled",
@@ -562,6 +608,8 @@ void ScenarioCodeNonDigit(Run& run) {
     {"code-empty-144dpi", ScenarioCodeEmpty, "the same at 144 DPI", Runs::kEachEdition,
      "--dpi 144 --desktop 1280x1024"},
     {"code-non-digit", ScenarioCodeNonDigit, "a letter: the 错误 box and key 0 in its place"},
+    {"code-stopped", ScenarioCodeStopped,
+     "another program in front after the second digit gets neither the rest of the code nor Enter"},
 });
 
 }  // namespace

@@ -323,10 +323,48 @@ void ScenarioHeldKeys(Run& run) {
   recorder.Stop();
 }
 
+// Another window comes to the front while an arrow is held (a dialog opens,
+// another program takes the foreground): no repeat goes to it, before or at
+// the lift.
+void ScenarioHeldKeyWindowChange(Run& run) {
+  auto& c = run.checks;
+  KeyboardSettings settings(kDelaySetting, kSpeedSetting);
+  if (!c.Expect(settings.set(), "the keyboard delay and rate are set for the run")) return;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run)) return;
+  OtherTarget other;
+  if (!StartOtherTarget(run, other) || !FocusTarget(run)) return;
+  HWND down = run.Control("按钮3");  // ↓
+  if (!c.Expect(down != nullptr, "the edition has ↓")) return;
+
+  bool switched = false;
+  DuringHold change(700, [&] { switched = probe::MakeForeground(other.window, 2000); });
+  const Held held = HoldDown(run, recorder, down, 1500);
+  if (!c.Expect(held.reply.rfind("ok", 0) == 0, "the runner holds ↓ for 1.5 s", held.reply)) return;
+  c.Expect(switched, "the other program came to the front 0.7 s into the hold");
+  const DWORD at = change.ran_at();
+  size_t before = 0;
+  for (const probe::KeyEvent& e : held.events) {
+    if (!e.up() && static_cast<LONG>(e.time - at) < 0) ++before;
+  }
+  c.Expect(before >= 3, "↓ repeated before it", probe::Describe(held.events));
+  // A repeat may be under way as the foreground changes; none comes after.
+  c.Expect(PressesAfter(held.events, at, 30) == 0, "no repeat after the other program came to the front",
+           probe::Describe(held.events));
+  c.Expect(held.pressed_after_lift.empty(), "and nothing at the lift", probe::Describe(held.pressed_after_lift));
+  c.Expect(WholeKeysOf(held.events, VK_DOWN), "each key that went out is a whole press and release of ↓",
+           probe::Describe(held.events));
+  c.Expect(probe::TextOf(other.edit).empty(), "the other program's field got nothing",
+           Utf8(probe::TextOf(other.edit)));
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"touch-answers", ScenarioTouchAnswers,
      "each control's answer to which gestures a touch on it may start"},
     {"held-keys", ScenarioHeldKeys, "keys held with the real pointer: which repeat, at what rate, and when"},
+    {"held-key-window-change", ScenarioHeldKeyWindowChange,
+     "an arrow held while another program comes to the front stops repeating"},
 });
 
 }  // namespace

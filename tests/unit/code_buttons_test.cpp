@@ -103,6 +103,54 @@ TEST(TypeCode, NestedTypingRunsWholeInsideTheWait) {
             (Events{"d49", "u49", "d57", "u57", "d13", "u13", "d55", "u55", "d50", "u50", "d13", "u13"}));
 }
 
+// The window in front changes during the code's n-th wait (a dialog opens,
+// the trader touches another program): the keys sent so far stay, the rest
+// of the code and its Enter never go out, to that window or any other.
+TEST(TypeCode, StopsWhenAnotherWindowComesToTheFront) {
+  const struct {
+    int changed_in_wait;  // -1: never
+    Events want;
+  } cases[] = {
+      {-1, {"d54", "u54", "d48", "u48", "d49", "u49", "d13", "u13"}},
+      {0, {"d54", "u54"}},
+      {1, {"d54", "u54", "d48", "u48"}},
+      {2, {"d54", "u54", "d48", "u48", "d49", "u49"}},
+      {3, {"d54", "u54", "d48", "u48", "d49", "u49"}},  // the wait before Enter: no Enter
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    GiveCode(rig, "自定义1", "601");
+    rig.wait.during = [&](int n) {
+      if (n == c.changed_in_wait) rig.keys.in_front = 7;
+    };
+    TypeCode(rig.keypad, "自定义1");
+    EXPECT_EQ(rig.keys.events, c.want) << "changed in wait " << c.changed_in_wait;
+  }
+}
+
+// Back in front by the next key (the code's own message box opened and
+// closed in between), the code goes on.
+TEST(TypeCode, GoesOnWhereTheCodesWindowIsInFrontAtEachKey) {
+  Rig rig;
+  GiveCode(rig, "自定义1", "6A1");
+  rig.boxes.during = [&] { rig.keys.in_front = 9; };  // the box is in front while open
+  rig.wait.during = [&](int) { rig.keys.in_front = 1; };
+  TypeCode(rig.keypad, "自定义1");
+  EXPECT_EQ(rig.keys.events, (Events{"d54", "u54"})) << "the box left another window in front: stopped";
+
+  Rig back;
+  GiveCode(back, "自定义1", "6A1");
+  int shown = 0;
+  back.boxes.during = [&] {
+    ++shown;
+    back.keys.in_front = 9;
+    back.keys.in_front = 1;  // closed: the terminal is in front again
+  };
+  TypeCode(back.keypad, "自定义1");
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(back.keys.events, (Events{"d54", "u54", "d0", "u0", "d49", "u49", "d13", "u13"}));
+}
+
 TEST(DigitToKey, MapsOnlySingleAsciiDigits) {
   Rig rig;
   for (int d = 0; d <= 9; ++d) EXPECT_EQ(DigitToKey(rig.keypad, std::to_string(d)), 48 + d);

@@ -43,11 +43,11 @@ TEST(HeldKeys, TimingFollowsTheKeyboardSettings) {
     int delay_setting, speed_setting;
     int delay_ms, interval_us;
   } cases[] = {
-      {0, 31, 250, 33333},    // shortest delay, fastest rate: 30 a second
-      {1, 31, 500, 33333},    // the system's defaults
-      {3, 0, 1000, 400000},   // longest delay, slowest rate: 2.5 a second
-      {2, 15, 750, 63267},    // in between: about 15.8 a second
-      {-1, 99, 250, 33333},   // out of range: the nearest in range
+      {0, 31, 250, 33333},   // shortest delay, fastest rate: 30 a second
+      {1, 31, 500, 33333},   // the system's defaults
+      {3, 0, 1000, 400000},  // longest delay, slowest rate: 2.5 a second
+      {2, 15, 750, 63267},   // in between: about 15.8 a second
+      {-1, 99, 250, 33333},  // out of range: the nearest in range
       {7, -4, 1000, 400000},
   };
   for (const auto& c : cases) {
@@ -120,7 +120,7 @@ TEST(HeldKeys, OnACoarseTickTheAverageRateIsTheKeyboards) {
     HeldKey held(timer);
     const RepeatTiming timing = KeyboardRepeatTiming(0, speed);
     const int index = FindControl(rig.keypad.edition, "按钮3");  // ↓
-    timer.now = 7000;  // the press falls between ticks
+    timer.now = 7000;                                            // the press falls between ticks
     ASSERT_TRUE(held.Press(rig.keypad.edition, index, timing, timer.now));
     const Microseconds pressed = timer.now;
     std::vector<Microseconds> sent;
@@ -193,7 +193,7 @@ TEST(HeldKeys, AHeldKeyRepeatsWholeKeysWithOneClickAndNothingAtTheLift) {
     EXPECT_TRUE(hold.held.Holding());
     hold.HoldFor(240);
     EXPECT_TRUE(rig.keys.events.empty());  // nothing before the delay runs out
-    hold.HoldFor(130);  // due at 250, 300 and 350 ms, each sent on the first tick after
+    hold.HoldFor(130);                     // due at 250, 300 and 350 ms, each sent on the first tick after
     EXPECT_EQ(hold.held.Repeats(), 3);
     hold.Lift();
     EXPECT_FALSE(hold.timer.armed()) << "the lift ends the timer";
@@ -283,6 +283,35 @@ TEST(HeldKeys, ARepeatStoppedOnLeavingTheKeySendsNothingMore) {
   hold.held.Stop();
   hold.Lift();
   EXPECT_EQ(rig.keys.events, (std::vector<std::string>{"d8", "u8"}));
+}
+
+// Another window came to the front during the hold (a dialog opened, the
+// trader touched another program): no repeat goes to it, and the lift sends
+// nothing more either.
+TEST(HeldKeys, AHoldStopsWhenAnotherWindowComesToTheFront) {
+  for (const int change_at_ms : {260, 400}) {
+    Rig rig;
+    Hold hold(rig);
+    ASSERT_TRUE(hold.Press("按钮3"));  // ↓
+    hold.HoldFor(change_at_ms);
+    const int before = hold.held.Repeats();
+    ASSERT_GT(before, 0);
+    rig.keys.in_front = 2;
+    hold.HoldFor(500);
+    EXPECT_EQ(hold.held.Repeats(), before) << "changed at " << change_at_ms << " ms";
+    EXPECT_FALSE(hold.held.Holding());
+    EXPECT_FALSE(hold.timer.armed());
+    hold.Lift();
+    EXPECT_EQ(rig.keys.events.size(), 2u * static_cast<size_t>(before)) << "nothing at the lift";
+  }
+  // The window in front before the first repeat is the one they all go to.
+  Rig rig;
+  Hold hold(rig);
+  ASSERT_TRUE(hold.Press("按钮3"));
+  hold.HoldFor(100);
+  rig.keys.in_front = 3;
+  hold.HoldFor(400);
+  EXPECT_GT(hold.held.Repeats(), 2) << "changed before the first repeat: the new one takes them all";
 }
 
 }  // namespace

@@ -58,8 +58,11 @@ class RecordingKeys : public KeyOutput {
  public:
   explicit RecordingKeys(Journal& journal) : journal_(journal) {}
   void KeyEvent(int vk, bool release) override;
+  std::uintptr_t WindowInFront() override { return in_front; }
   // The key events alone, as "d54" (press) and "u54" (release).
   std::vector<std::string> events;
+  // The window in front, which a test changes as the trader or a program would.
+  std::uintptr_t in_front = 1;
 
  private:
   Journal& journal_;
