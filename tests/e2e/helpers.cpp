@@ -126,7 +126,10 @@ bool StartOtherTarget(Run& run, OtherTarget& other) {
         return other.edit && IsWindowVisible(other.window);
       },
       10000);
-  return run.checks.Expect(other.edit != nullptr, "a second target program starts");
+  // It brings itself to the front as it starts: only once it has done so can
+  // the scenario give the foreground to another window for good.
+  const bool in_front = probe::WaitUntil([&] { return GetForegroundWindow() == other.window; }, 5000);
+  return run.checks.Expect(other.edit != nullptr && in_front, "a second target program starts, in front");
 }
 
 bool FocusTarget(Run& run) {
