@@ -126,9 +126,11 @@ bool StartOtherTarget(Run& run, OtherTarget& other) {
         return other.edit && IsWindowVisible(other.window);
       },
       10000);
-  // It brings itself to the front as it starts: only once it has done so can
-  // the scenario give the foreground to another window for good.
-  const bool in_front = probe::WaitUntil([&] { return GetForegroundWindow() == other.window; }, 5000);
+  // It brings itself to the front as it starts (shown, then asked for the
+  // foreground): only once it has done both and waits for input can the
+  // scenario give the foreground to another window for good.
+  const bool in_front = probe::WaitUntil([&] { return GetForegroundWindow() == other.window; }, 5000) &&
+                        WaitForInputIdle(other.process.handle, 5000 * probe::WaitScale()) == 0;
   return run.checks.Expect(other.edit != nullptr && in_front, "a second target program starts, in front");
 }
 

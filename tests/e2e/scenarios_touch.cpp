@@ -339,11 +339,18 @@ void ScenarioHeldKeyWindowChange(Run& run) {
   if (!c.Expect(down != nullptr, "the edition has ↓")) return;
 
   bool switched = false;
-  DuringHold change(700, [&] { switched = probe::MakeForeground(other.window, 2000); });
-  const Held held = HoldDown(run, recorder, down, 1500);
+  DWORD switched_at = 0;  // once the other program is in front
+  Held held;
+  {
+    DuringHold change(700, [&] {
+      switched = probe::MakeForeground(other.window, 2000);
+      switched_at = GetTickCount();
+    });
+    held = HoldDown(run, recorder, down, 1500);
+  }  // the change has run by now
   if (!c.Expect(held.reply.rfind("ok", 0) == 0, "the runner holds ↓ for 1.5 s", held.reply)) return;
   c.Expect(switched, "the other program came to the front 0.7 s into the hold");
-  const DWORD at = change.ran_at();
+  const DWORD at = switched_at;
   size_t before = 0;
   for (const probe::KeyEvent& e : held.events) {
     if (!e.up() && static_cast<LONG>(e.time - at) < 0) ++before;
