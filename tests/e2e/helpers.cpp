@@ -134,6 +134,22 @@ bool StartOtherTarget(Run& run, OtherTarget& other) {
   return run.checks.Expect(other.edit != nullptr && in_front, "a second target program starts, in front");
 }
 
+bool FocusTargetToStay(Run& run, DWORD ms) {
+  const auto stays = [&] {
+    if (!probe::MakeForeground(run.target_window, 2000)) return false;
+    const DWORD since = GetTickCount();
+    while (GetTickCount() - since < ms) {
+      if (GetForegroundWindow() != run.target_window) return false;
+      Sleep(10);
+    }
+    return true;
+  };
+  bool ok = false;
+  for (int attempt = 0; attempt < 10 && !ok; ++attempt) ok = stays();
+  return run.checks.Expect(ok, "the target program is the foreground window and stays so",
+                           Utf8(probe::ClassOf(GetForegroundWindow())));
+}
+
 bool FocusTarget(Run& run) {
   bool ok = probe::MakeForeground(run.target_window, 5000);
   return run.checks.Expect(ok, "the target program is the foreground window");

@@ -42,6 +42,9 @@ bool WaitUntilStarted(HWND main, DWORD timeout_ms);
 // Starts target.exe (with `arguments`) and waits for its edit box.
 bool StartTarget(Run& run, const std::wstring& arguments = L"");
 bool FocusTarget(Run& run);
+// The same, and the target stays in front for `ms` (another program that is
+// still coming up may take the foreground a moment later).
+bool FocusTargetToStay(Run& run, DWORD ms);
 // A second target program at the bottom right, beside the keypad: another
 // window that comes to the front (a dialog, a chat). Ended with the object.
 struct OtherTarget {

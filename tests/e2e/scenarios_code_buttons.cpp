@@ -557,7 +557,7 @@ void ScenarioCodeStopped(Run& run) {
   probe::KeyRecorder recorder;
   if (!Begin(run, recorder, SoundOffWith("bt10=A\r\nbt11=600519\r\n"))) return;
   OtherTarget dialog;
-  if (!StartOtherTarget(run, dialog) || !FocusTarget(run)) return;
+  if (!StartOtherTarget(run, dialog) || !FocusTargetToStay(run, 500)) return;
   const auto presses = [](const std::vector<probe::KeyEvent>& events) {
     std::wstring typed;
     for (const probe::KeyEvent& e : events) {

@@ -334,7 +334,7 @@ void ScenarioHeldKeyWindowChange(Run& run) {
   if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
   if (!StartTarget(run) || !StartKeypad(run)) return;
   OtherTarget other;
-  if (!StartOtherTarget(run, other) || !FocusTarget(run)) return;
+  if (!StartOtherTarget(run, other) || !FocusTargetToStay(run, 500)) return;
   HWND down = run.Control("按钮3");  // ↓
   if (!c.Expect(down != nullptr, "the edition has ↓")) return;
 
