@@ -97,21 +97,22 @@ void PlaceKeeper::SettleOnScreen() {
 }
 
 void PlaceKeeper::FollowPointer(POINT pressed_at) {
-  Hand hand(*this, MoveHand::kOwnDrag);
   displays_changed_ = false;
-  RECT r{};
-  GetWindowRect(window_, &r);
-  const Grab grab{{pressed_at.x - r.left, pressed_at.y - r.top}, {r.right - r.left, r.bottom - r.top}};
-  const std::vector<Monitor> monitors = CurrentMonitors();
-  const bool moved = FollowPointerWhileHeld(window_, pressed_at, [&](POINT now) {
-    scale_moves_.DragTo({now.x, now.y}, grab, monitors);
-    trader_.Moved({MoveHand::kOwnDrag, true, true, MinimizedOrMaximized(), false});
-  });
-  if (moved && trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
-  if (displays_changed_) {
-    Hand after(*this, MoveHand::kNone);
-    KeepOnScreen();
+  bool moved = false;
+  {
+    Hand hand(*this, MoveHand::kOwnDrag);
+    RECT r{};
+    GetWindowRect(window_, &r);
+    const Grab grab{{pressed_at.x - r.left, pressed_at.y - r.top}, {r.right - r.left, r.bottom - r.top}};
+    const std::vector<Monitor> monitors = CurrentMonitors();
+    moved = FollowPointerWhileHeld(window_, pressed_at, [&](POINT now) {
+      scale_moves_.DragTo({now.x, now.y}, grab, monitors);
+      trader_.Moved({MoveHand::kOwnDrag, true, true, MinimizedOrMaximized(), false});
+    });
   }
+  if (moved && trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
+  // The displays changed during the drag: onto a screen now that it is over.
+  if (displays_changed_) KeepOnScreen();
 }
 
 void PlaceKeeper::ScaleChanged(int dpi, const RECT& suggested) {
