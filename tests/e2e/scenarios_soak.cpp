@@ -479,16 +479,25 @@ void Soak::HoldKey() {
 }
 
 // Hidden and shown again from the tray icon: shown, it is visible, topmost
-// and wholly on a monitor.
+// and wholly on a monitor. Where the desktop has a taskbar, it takes the
+// foreground before the show, as Windows' does at a click on its icons, and
+// the show gives the foreground back to the target.
 void Soak::TrayCycle() {
   PostMessageW(run_.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
   const bool hidden = probe::WaitUntil([&] { return !IsWindowVisible(run_.main); }, 3000);
+  HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+  const bool taskbar_in_front = hidden && taskbar && probe::MakeForeground(taskbar, 1000);
   PostMessageW(run_.main, kTrayMessage, kTrayId, WM_LBUTTONUP);
   const bool shown = probe::WaitUntil([&] { return IsWindowVisible(run_.main) != FALSE; }, 3000);
   probe::Settle(run_.main);
   std::string wrong = !hidden  ? "the first click on the icon did not hide it"
                       : !shown ? "the second click did not show it"
                                : "";
+  if (wrong.empty() && taskbar_in_front &&
+      !probe::WaitUntil([&] { return GetForegroundWindow() == run_.target_window; }, 2000)) {
+    wrong = "shown after the taskbar took the foreground, the target did not get it back (in front: " +
+            Utf8(probe::ClassOf(GetForegroundWindow())) + ")";
+  }
   if (wrong.empty() && !IsTopmost(run_.main)) wrong = "shown, it is not topmost";
   if (wrong.empty()) wrong = WhereItIsWrong();
   if (!wrong.empty()) tray_.Fault(wrong);
