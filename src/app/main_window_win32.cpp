@@ -379,7 +379,8 @@ void MainWindow::PlaceForTheFirstTime(const Point* place) {
   SetOuterSize(now.width, edition_.normal_height);
   SetOuterSize(edition_.width, edition_.normal_height);
   arranged_ = true;
-  const Point at = place ? *place : Point{Bounds().left, Bounds().top};
+  const Rect now_at = Bounds();
+  const Point at = place ? *place : Point{now_at.left, now_at.top};
   place_.MoveItself(at.x, at.y);
 }
 

@@ -26,12 +26,6 @@ namespace {
 // after its activation, or without one.
 constexpr UINT kCheckMs = 250;
 
-bool IsOwnProcess(HWND window) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  return process == GetCurrentProcessId();
-}
-
 bool IsKeypad(HWND window) {
   wchar_t cls[32] = L"";
   GetClassNameW(window, cls, 32);
@@ -79,6 +73,12 @@ void CALLBACK OnForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG,
 }
 
 }  // namespace
+
+bool IsOwnProcess(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
 
 void OnTopKeeper::Start(HWND keypad) {
   Stop();

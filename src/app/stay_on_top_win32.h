@@ -9,6 +9,9 @@
 
 namespace keypad {
 
+// Whether `window` belongs to the keypad's own process (its boxes, its editor).
+bool IsOwnProcess(HWND window);
+
 class OnTopKeeper {
  public:
   OnTopKeeper() = default;

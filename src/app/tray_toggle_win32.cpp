@@ -1,5 +1,6 @@
 #include "app/tray_toggle_win32.h"
 
+#include "app/stay_on_top_win32.h"
 #include "app/text_win32.h"
 
 namespace keypad {
@@ -8,12 +9,6 @@ namespace {
 
 HWND AsWindow(std::uintptr_t id) {
   return reinterpret_cast<HWND>(id);
-}
-
-bool OfThisProcess(HWND window) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  return process == GetCurrentProcessId();
 }
 
 }  // namespace
@@ -35,7 +30,7 @@ void TrayToggleWin32::NoticeForeground() {
     wchar_t cls[256] = L"";
     GetClassNameW(front, cls, 256);
     seen.class_name = Narrow(cls);
-    seen.ours = OfThisProcess(front);
+    seen.ours = IsOwnProcess(front);
   }
   toggle_.ForegroundSeen(seen);
 }

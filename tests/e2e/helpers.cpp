@@ -100,16 +100,25 @@ bool StartKeypad(Run& run) {
   return run.checks.Expect(WaitUntilStarted(run.main, 10000), "the keypad finishes its start-up");
 }
 
-bool StartTarget(Run& run, const std::wstring& arguments) {
-  run.target = probe::Start(probe::FolderOfThisExe() + L"\\target.exe", arguments);
-  run.target_window = probe::FindTopLevel(run.target.id, e2e_target::kClass, 10000);
+namespace {
+
+// Starts target.exe with `arguments` and waits for its window and edit box.
+void LaunchTarget(const std::wstring& arguments, probe::Process& process, HWND& window, HWND& edit) {
+  process = probe::Start(probe::FolderOfThisExe() + L"\\target.exe", arguments);
+  window = probe::FindTopLevel(process.id, e2e_target::kClass, 10000);
   // The window is listed from its creation on; its edit box comes a moment later.
   probe::WaitUntil(
       [&] {
-        run.target_edit = run.target_window ? GetDlgItem(run.target_window, e2e_target::kEditId) : nullptr;
-        return run.target_edit && IsWindowVisible(run.target_window);
+        edit = window ? GetDlgItem(window, e2e_target::kEditId) : nullptr;
+        return edit && IsWindowVisible(window);
       },
       10000);
+}
+
+}  // namespace
+
+bool StartTarget(Run& run, const std::wstring& arguments) {
+  LaunchTarget(arguments, run.target, run.target_window, run.target_edit);
   return run.checks.Expect(run.target_edit != nullptr, "the target program starts");
 }
 
@@ -118,14 +127,7 @@ bool StartOtherTarget(Run& run, OtherTarget& other) {
   const std::wstring at = L"--at " + std::to_wstring(GetSystemMetrics(SM_CXSCREEN) - width) + L" " +
                           std::to_wstring(GetSystemMetrics(SM_CYSCREEN) - height - 50) + L" " +
                           std::to_wstring(width) + L" " + std::to_wstring(height);
-  other.process = probe::Start(probe::FolderOfThisExe() + L"\\target.exe", at);
-  other.window = probe::FindTopLevel(other.process.id, e2e_target::kClass, 10000);
-  probe::WaitUntil(
-      [&] {
-        other.edit = other.window ? GetDlgItem(other.window, e2e_target::kEditId) : nullptr;
-        return other.edit && IsWindowVisible(other.window);
-      },
-      10000);
+  LaunchTarget(at, other.process, other.window, other.edit);
   // It brings itself to the front as it starts (shown, then asked for the
   // foreground): only once it has done both and waits for input can the
   // scenario give the foreground to another window for good.
