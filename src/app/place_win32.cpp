@@ -105,9 +105,10 @@ void PlaceKeeper::FollowPointer(POINT pressed_at) {
     GetWindowRect(window_, &r);
     const Grab grab{{pressed_at.x - r.left, pressed_at.y - r.top}, {r.right - r.left, r.bottom - r.top}};
     const std::vector<Monitor> monitors = CurrentMonitors();
+    // Each step's move reaches PositionChanged under this hand, which marks
+    // it the trader's.
     moved = FollowPointerWhileHeld(window_, pressed_at, [&](POINT now) {
       scale_moves_.DragTo({now.x, now.y}, grab, monitors);
-      trader_.Moved({MoveHand::kOwnDrag, true, true, MinimizedOrMaximized(), false});
     });
   }
   if (moved && trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
