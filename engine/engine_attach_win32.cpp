@@ -22,6 +22,7 @@ constexpr DWORD kDwmTextColour = 36;
 constexpr COLORREF kDwmDefaultColour = 0xFFFFFFFF;
 
 using keypad::kLabelClass;
+using keypad::kTargetLineClass;
 
 LRESULT CALLBACK EngineProc(HWND, UINT, WPARAM, LPARAM);
 
@@ -45,7 +46,7 @@ bool Classify(HWND hwnd, LONG style, HWND parent, Kind& kind) {
     kind = Kind::kButton;
   } else if (cls.Is(L"Edit")) {
     kind = Kind::kEdit;
-  } else if (cls.Is(kLabelClass)) {
+  } else if (cls.Is(kLabelClass) || cls.Is(kTargetLineClass)) {
     kind = Kind::kLabel;
   } else if (cls.Is(L"#32770")) {
     kind = Kind::kContainer;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/shared_names.h"
 #include "editions/dpi_rule.h"
 #include "engine_win32.h"
 #include "skin_paint.h"
@@ -256,8 +257,9 @@ void PaintLabelTo(HWND hwnd, HDC target) {
   off.UseFont(FontOf(hwnd));
   Canvas canvas = off.canvas();
   GdiFlush();
-  Rect area = PaintLabel(canvas, g.skin, DpiOf(hwnd));
-  Colour colour = IsWindowEnabled(hwnd) ? g.skin.label.text : g.skin.check.disabled_text;
+  const bool marked = GetPropW(hwnd, keypad::kPinnedProperty) != nullptr;
+  Rect area = PaintLabel(canvas, g.skin, DpiOf(hwnd), marked);
+  Colour colour = IsWindowEnabled(hwnd) ? LabelTextColour(g.skin, marked) : g.skin.check.disabled_text;
   DrawCaption(off.dc(), WindowText(hwnd), area, colour, DT_CENTER, Vertical::kCentre, true, DT_NOPREFIX);
   off.CopyTo(target);
 }

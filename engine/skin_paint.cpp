@@ -288,15 +288,15 @@ Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint) 
   return text;
 }
 
-Rect PaintLabel(Canvas& canvas, const SkinLooks& skin, int dpi) {
+Rect PaintLabel(Canvas& canvas, const SkinLooks& skin, int dpi, bool marked) {
   const auto px = [dpi](int value) { return keypad::ScaleToDpi(value, dpi); };
   FillCanvas(canvas, skin.window.background);
-  if (skin.label.background != skin.window.background) {
+  if (marked || skin.label.background != skin.window.background) {
     RoundedBox chip;
     chip.right = canvas.width;
     chip.bottom = canvas.height;
     chip.radius = std::min<double>(px(skin.button.corner_radius), canvas.height / 2.0);
-    chip.fill_top = chip.fill_bottom = skin.label.background;
+    chip.fill_top = chip.fill_bottom = marked ? skin.label.text : skin.label.background;
     DrawRoundedBox(canvas, chip);
   }
   Rect text;

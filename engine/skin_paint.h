@@ -79,8 +79,17 @@ struct CheckPaint {
 // and returns where its caption goes.
 Rect PaintCheck(Canvas& canvas, const SkinLooks& skin, const CheckPaint& paint);
 
-// Paints a label's background and returns where its text goes.
-Rect PaintLabel(Canvas& canvas, const SkinLooks& skin, int dpi = 96);
+// Paints a label's background and returns where its text goes. A marked
+// label (the keypad's target line while the keys are pinned) is the resting
+// label inverted: its text colour fills the chip, and its background writes
+// on it. So it stands apart from the resting line, and reads, as well as the
+// label's own text does on its background, under every skin.
+Rect PaintLabel(Canvas& canvas, const SkinLooks& skin, int dpi = 96, bool marked = false);
+
+// The text colour of a label.
+inline Colour LabelTextColour(const SkinLooks& skin, bool marked) {
+  return marked ? skin.label.background : skin.label.text;
+}
 
 // The text colour of a check box caption in the given state.
 inline Colour CheckTextColour(const SkinLooks& skin, bool disabled) {

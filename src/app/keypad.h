@@ -11,6 +11,7 @@
 #include "editions/edition.h"
 #include "keys/button_editor.h"
 #include "keys/key_output.h"
+#include "keys/key_target.h"
 #include "keys/wait.h"
 #include "media/click_device.h"
 #include "media/skin_engine.h"
@@ -37,6 +38,7 @@ struct Keypad {
   const Edition& edition;
   Window& window;
   KeyOutput& keys;
+  KeyTarget& target;  // asked before keys go out: the pin, and a code that stopped
   UserSettings& user_settings;  // read at start-up, each change saved at once; failures told
   ClickDevice& click;
   MessageBoxes& boxes;

@@ -19,6 +19,11 @@ constexpr wchar_t kMainClass[] = L"MirevakKeypad";
 constexpr wchar_t kOwnerClass[] = L"MirevakOwner";
 // The skin label; the engine paints a window of this class whole from the skin.
 constexpr wchar_t kLabelClass[] = L"MirevakLabel";
+// The target line along the keypad's bottom edge, which the engine paints as
+// a label; while the keys are pinned it carries the property below (any
+// non-null value) and is painted in a colour of its own.
+constexpr wchar_t kTargetLineClass[] = L"MirevakTargetLine";
+constexpr wchar_t kPinnedProperty[] = L"MirevakPinned";
 constexpr wchar_t kEditorClass[] = L"MirevakButtonEditor";
 
 // ---- the main window's controls and tray icon -----------------------------------

@@ -1,4 +1,5 @@
-// The compact build: smaller keys in the system's GUI font, 253 x 360 (486 extended).
+// The compact build: smaller keys in the system's GUI font, 253 x 360 (486
+// extended), and the target line of 18 below them.
 #include "editions/edition.h"
 #include "keys/virtual_keys.h"
 
@@ -8,6 +9,8 @@ namespace {
 constexpr FontSpec kGui{true, 0, 0};
 constexpr FontSpec kSmall{false, -12, 400};
 constexpr auto B = ControlKind::kButton;
+// One line of the GUI font, with a pixel above and below.
+constexpr int kLine = 18;
 
 Edition MakeCompact() {
   using A = Action;
@@ -16,10 +19,12 @@ Edition MakeCompact() {
   e.design_width = 480;
   e.design_height = 613;
   e.width = 253;
-  e.normal_height = 360;
-  e.extended_height = 486;
+  e.normal_height = 360 + kLine;
+  e.extended_height = 486 + kLine;
   e.compact_width = 304;
-  e.compact_height = 180;
+  e.compact_height = 180 + kLine;
+  e.line_height = kLine;
+  e.line_font = kGui;
   e.controls = {
       {"自定义10", B, 3, 3, 56, 33, "ESC", kGui, A::kKey, vk::kEscape},
       {"自定义11", B, 64, 3, 56, 33, "自定义", kGui, A::kCodeButton, 11},

@@ -13,6 +13,8 @@ Edition ScaleEdition(const Edition& base, int dpi) {
   e.extended_height = s(base.extended_height);
   e.compact_width = s(base.compact_width);
   e.compact_height = s(base.compact_height);
+  e.line_height = s(base.line_height);
+  if (!e.line_font.stock) e.line_font.height = s(e.line_font.height);
   for (ControlSpec& c : e.controls) {
     c.width = ScaleExtentToDpi(c.left, c.width, dpi);
     c.height = ScaleExtentToDpi(c.top, c.height, dpi);

@@ -51,6 +51,10 @@ struct Edition {
   int design_width, design_height;
   int width, normal_height, extended_height;
   int compact_width, compact_height;
+  // The target line along the bottom edge, one line of the edition's font:
+  // every height above includes it, below the keys' own.
+  int line_height = 0;
+  FontSpec line_font{true, 0, 0};
   std::vector<ControlSpec> controls;        // in creation order
   std::vector<const char*> compact_hidden;  // hidden (and shown again) in this order
   std::vector<Placement> compact_moves;     // moved, in this order, when entering compact

@@ -1,4 +1,5 @@
-// The standard build: big bold keys, 317 x 434 (590 extended).
+// The standard build: big bold keys, 317 x 434 (590 extended), and the
+// target line of 22 below them.
 #include "editions/edition.h"
 #include "keys/virtual_keys.h"
 
@@ -8,6 +9,8 @@ namespace {
 constexpr FontSpec kBold16{false, -16, 700};
 constexpr FontSpec kBold14{false, -14, 700};
 constexpr auto B = ControlKind::kButton;
+// One line of the bold 16 font, with a pixel above and below.
+constexpr int kLine = 22;
 
 Edition MakeStandard() {
   using A = Action;
@@ -16,10 +19,12 @@ Edition MakeStandard() {
   e.design_width = 537;
   e.design_height = 586;
   e.width = 317;
-  e.normal_height = 434;
-  e.extended_height = 590;
+  e.normal_height = 434 + kLine;
+  e.extended_height = 590 + kLine;
   e.compact_width = 390;
-  e.compact_height = 216;
+  e.compact_height = 216 + kLine;
+  e.line_height = kLine;
+  e.line_font = kBold16;
   e.controls = {
       {"自定义10", B, 4, 4, 72, 40, "ESC", kBold16, A::kKey, vk::kEscape},
       {"自定义11", B, 80, 4, 72, 40, "自定义", kBold16, A::kCodeButton, 11},

@@ -37,10 +37,12 @@ void TypeCode(Keypad& k, const std::string& button) {
     k.boxes.ShowMessage(kNoCodeText, kNoCodeTitle, true);
     return;
   }
-  // The code's window is the one in front as its first digit goes out. A
-  // window that comes to the front while the code is typed (an order
-  // confirmation, a chat the trader touched) gets neither the rest nor the
-  // Enter, which would press its default button: the code stops there.
+  // The code's window is the one in front as its first digit goes out (the
+  // pinned one brought forward first). A window that comes to the front
+  // while the code is typed (an order confirmation, a chat the trader
+  // touched) gets neither the rest nor the Enter, which would press its
+  // default button: the code stops there, and the line says so.
+  if (!k.target.MakeReady()) return;
   const std::uintptr_t target = k.keys.WindowInFront();
   // The length is taken once, but each character is read afresh: the editor
   // may change the code while we wait between characters.
@@ -49,12 +51,12 @@ void TypeCode(Keypad& k, const std::string& button) {
     const std::string code = k.window.Tag(button);
     const std::string character = i < code.size() ? code.substr(i, 1) : std::string();
     const int key = DigitToKey(k, character);
-    if (k.keys.WindowInFront() != target) return;
+    if (k.keys.WindowInFront() != target) return k.target.CodeStopped();
     SendKey(k.keys, key, 0);
     k.wait.WaitWithMessages(kPaceMs);
   }
   k.wait.WaitWithMessages(kPaceMs);
-  if (k.keys.WindowInFront() != target) return;
+  if (k.keys.WindowInFront() != target) return k.target.CodeStopped();
   SendKey(k.keys, vk::kReturn, 0);
 }
 

@@ -80,7 +80,16 @@ void HeldKey::Tick(Keypad& k, Microseconds now, bool still_held) {
     return;
   }
   if (schedule_.TakeDue(now)) {
-    if (repeats_ == 0) window_ = k.keys.WindowInFront();
+    if (repeats_ == 0) {
+      // Where the keys are pinned, the first key brings their window forward;
+      // where it cannot, this press sends nothing, at the lift neither.
+      if (!k.target.MakeReady()) {
+        sent_while_held_ = held_;
+        Stop();
+        return;
+      }
+      window_ = k.keys.WindowInFront();
+    }
     SendKey(k.keys, k.edition.controls.at(held_).param, 0);
     if (repeats_++ == 0) PlayClick(k);
     sent_while_held_ = held_;

@@ -13,6 +13,9 @@ namespace {
 
 using testing::Rig;
 
+// The target line below the keys adds its height to each of the window's.
+constexpr int kLine = 18;
+
 TEST(CompactEdition, SameControlsOtherGeometryAndFonts) {
   const Edition& c = CompactEdition();
   const Edition& s = StandardEdition();
@@ -72,20 +75,20 @@ TEST(CompactEdition, RenamedControlsDoWhatTheirCaptionsSay) {
 
 TEST(CompactEdition, LayoutToggleMovesItsOwnControlsAndSizes) {
   Rig rig(CompactEdition());
-  rig.window.size = {253, 360};
+  rig.window.size = {253, 360 + kLine};
   ToggleLayout(rig.keypad);
   EXPECT_EQ(rig.window.At("自定义1").left, 1);
   EXPECT_EQ(rig.window.At("自定义1").top, 38);
   EXPECT_EQ(rig.window.At("自定义10").left, 1);
   EXPECT_EQ(rig.window.At("按钮20").left, 241);
   EXPECT_EQ(rig.window.size.width, 304);
-  EXPECT_EQ(rig.window.size.height, 180);
+  EXPECT_EQ(rig.window.size.height, 180 + kLine);
   EXPECT_EQ(rig.window.At("自定义2").left, 64);
   EXPECT_EQ(rig.window.At("自定义2").top, 40);
   EXPECT_FALSE(rig.window.At("自定义2").visible);
   ToggleLayout(rig.keypad);
   EXPECT_EQ(rig.window.size.width, 253);
-  EXPECT_EQ(rig.window.size.height, 360);
+  EXPECT_EQ(rig.window.size.height, 360 + kLine);
   for (const auto& c : CompactEdition().controls) {
     EXPECT_EQ(rig.window.At(c.name).left, c.left) << c.name;
     EXPECT_EQ(rig.window.At(c.name).top, c.top) << c.name;
@@ -104,12 +107,12 @@ TEST(CompactEdition, LayoutToggleMovesItsOwnControlsAndSizes) {
 
 TEST(CompactEdition, HeightToggleUsesItsOwnHeights) {
   Rig rig(CompactEdition());
-  rig.window.size = {253, 360};
+  rig.window.size = {253, 360 + kLine};
   ToggleExtendedHeight(rig.keypad);
-  EXPECT_EQ(rig.window.size.height, 486);
+  EXPECT_EQ(rig.window.size.height, 486 + kLine);
   EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▲");
   ToggleExtendedHeight(rig.keypad);
-  EXPECT_EQ(rig.window.size.height, 360);
+  EXPECT_EQ(rig.window.size.height, 360 + kLine);
   EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▼");
 }
 

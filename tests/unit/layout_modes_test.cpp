@@ -11,6 +11,9 @@ namespace {
 
 using testing::Rig;
 
+// The target line below the keys adds its height to each of the window's.
+constexpr int kLine = 22;
+
 void Click(Rig& rig, const char* name) {
   OnControlClicked(rig.keypad, FindControl(rig.keypad.edition, name));
 }
@@ -28,25 +31,26 @@ TEST(ExtendedHeight, TogglesBetweenNormalAndExtendedThenClicks) {
   Rig rig;
   rig.values.sound_on = true;
   Click(rig, "扩展功能按钮");
-  EXPECT_EQ(rig.window.size.height, 590);
+  EXPECT_EQ(rig.window.size.height, 590 + kLine);
   EXPECT_EQ(rig.window.size.width, 317);
   EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▲");
   Click(rig, "扩展功能按钮");
-  EXPECT_EQ(rig.window.size.height, 434);
+  EXPECT_EQ(rig.window.size.height, 434 + kLine);
   EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▼");
   // The sound after the change; then the state is kept for the next start.
-  EXPECT_EQ(rig.journal, (testing::Journal{"height 590", "caption 扩展功能按钮=扩展▲", "click",
+  EXPECT_EQ(rig.journal, (testing::Journal{"height 612", "caption 扩展功能按钮=扩展▲", "click",
                                            "write place.standard/compact=0 place.standard/extended=1",
-                                           "height 434", "caption 扩展功能按钮=扩展▼", "click",
+                                           "height 456", "caption 扩展功能按钮=扩展▼", "click",
                                            "write place.standard/compact=0 place.standard/extended=0"}));
 }
 
 TEST(ExtendedHeight, AnyHeightOtherThanNormalCountsAsExtended) {
-  for (int height : {433, 435, 590, 216, 0}) {
+  // The keys' height alone is not the normal height either.
+  for (int height : {433 + kLine, 435 + kLine, 434, 590 + kLine, 216 + kLine, 0}) {
     Rig rig;
     rig.window.size.height = height;
     ToggleExtendedHeight(rig.keypad);
-    EXPECT_EQ(rig.window.size.height, 434) << height;
+    EXPECT_EQ(rig.window.size.height, 434 + kLine) << height;
     EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▼");
   }
 }
@@ -55,7 +59,7 @@ TEST(Layout, CompactAndBackRestoresEveryPlaceAndTheSize) {
   Rig rig;
   Click(rig, "按钮24");
   EXPECT_EQ(rig.window.size.width, 390);
-  EXPECT_EQ(rig.window.size.height, 216);
+  EXPECT_EQ(rig.window.size.height, 216 + kLine);
   EXPECT_EQ(rig.window.At("按钮24").caption, "常规▼");
   EXPECT_EQ(rig.window.At("自定义3").left, 232);
   EXPECT_EQ(rig.window.At("自定义3").top, 4);
@@ -65,7 +69,7 @@ TEST(Layout, CompactAndBackRestoresEveryPlaceAndTheSize) {
   EXPECT_FALSE(rig.window.At("自定义2").visible);
   Click(rig, "按钮24");
   EXPECT_EQ(rig.window.size.width, 317);
-  EXPECT_EQ(rig.window.size.height, 434);
+  EXPECT_EQ(rig.window.size.height, 434 + kLine);
   EXPECT_EQ(rig.window.At("按钮24").caption, "精简▲");
   ExpectEveryControlAtItsPlace(rig);
 }
@@ -76,7 +80,7 @@ TEST(Layout, ExtendedSurvivesTheCompactLayout) {
   Click(rig, "按钮24");
   Click(rig, "按钮24");
   EXPECT_EQ(rig.window.size.width, 317);
-  EXPECT_EQ(rig.window.size.height, 590);
+  EXPECT_EQ(rig.window.size.height, 590 + kLine);
   EXPECT_EQ(rig.window.At("扩展功能按钮").caption, "扩展▲");
   ExpectEveryControlAtItsPlace(rig);
 }
@@ -113,7 +117,7 @@ TEST(Layout, ClicksFirstThenHidesMovesAndResizesInOrder) {
       "move 按钮5 156,136",
       "move 按钮23 232,136",
       "width 390",
-      "height 216",
+      "height 238",
       "caption 按钮24=常规▼",
       "write place.standard/compact=1 place.standard/extended=0",
   };
@@ -127,7 +131,7 @@ TEST(Layout, ClicksFirstThenHidesMovesAndResizesInOrder) {
   EXPECT_EQ(rig.journal[11], "move 自定义3 156,48");
   EXPECT_EQ(rig.journal[25], "move 按钮23 235,225");
   EXPECT_EQ(rig.journal[26], "width 317");
-  EXPECT_EQ(rig.journal[27], "height 434");
+  EXPECT_EQ(rig.journal[27], "height 456");
   EXPECT_EQ(rig.journal[28], "caption 按钮24=精简▲");
   EXPECT_EQ(rig.journal[29], "write place.standard/compact=0 place.standard/extended=0");
 }
@@ -171,7 +175,7 @@ TEST(DpiChange, KeepsTheHeightModeAtTheNewScale) {
   struct Case {
     bool extended;
     int dpi, width, height;
-  } cases[] = {{false, 144, 476, 651}, {true, 144, 476, 885}, {true, 120, 396, 738}, {false, 96, 317, 434}};
+  } cases[] = {{false, 144, 476, 684}, {true, 144, 476, 918}, {true, 120, 396, 765}, {false, 96, 317, 456}};
   for (const auto& c : cases) {
     Moved m;
     if (c.extended) m.Click("扩展功能按钮");
@@ -191,7 +195,7 @@ TEST(DpiChange, KeepsTheCompactArrangementAndTheSizeItReturnsTo) {
     m.Click("按钮24");
     m.ToDpi(144);
     EXPECT_EQ(m.rig.window.size.width, 585);   // 390 * 1.5
-    EXPECT_EQ(m.rig.window.size.height, 324);  // 216 * 1.5
+    EXPECT_EQ(m.rig.window.size.height, 357);  // (216 + 22) * 1.5
     EXPECT_EQ(m.rig.window.At("按钮20").left, 462);
     EXPECT_EQ(m.rig.window.At("按钮20").top, 138);
     EXPECT_FALSE(m.rig.window.At("按钮9").visible);
@@ -200,7 +204,7 @@ TEST(DpiChange, KeepsTheCompactArrangementAndTheSizeItReturnsTo) {
     m.ToDpi(96);
     m.Click("按钮24");
     EXPECT_EQ(m.rig.window.size.width, 317);
-    EXPECT_EQ(m.rig.window.size.height, extended ? 590 : 434);
+    EXPECT_EQ(m.rig.window.size.height, extended ? 590 + kLine : 434 + kLine);
     for (const auto& c : StandardEdition().controls) {
       EXPECT_EQ(m.rig.window.At(c.name).left, c.left) << c.name;
       EXPECT_EQ(m.rig.window.At(c.name).top, c.top) << c.name;

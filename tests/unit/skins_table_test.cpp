@@ -104,6 +104,23 @@ TEST_F(ProgramSkins, PressedFaceStandsOutFromTheRestingFace) {
   }
 }
 
+// The target line while the keys are pinned has a look of its own: it must
+// stand apart from the line's resting look (its chip, or the window behind
+// it) at a glance, and read, under every skin.
+TEST_F(ProgramSkins, PinnedLineStandsApartFromTheRestingLine) {
+  for (const auto& n : skins()) {
+    const Skin& s = n.skin;
+    std::vector<std::uint32_t> pixels(120 * 22);
+    Canvas line{pixels.data(), 120, 22};
+    PaintLabel(line, s, 96, true);
+    const Colour chip = line.At(60, 11);
+    EXPECT_GE(ContrastRatio(chip, s.label.background), 3.0) << n.number << " " << s.name;
+    EXPECT_GE(ContrastRatio(chip, s.window.background), 3.0) << n.number << " " << s.name;
+    EXPECT_GE(ContrastRatio(LabelTextColour(s, true), chip), 4.5) << n.number << " " << s.name;
+    EXPECT_NE(LabelTextColour(s, true), LabelTextColour(s, false)) << n.number << " " << s.name;
+  }
+}
+
 TEST_F(ProgramSkins, DefaultSkinIsGraphiteBlue) {
   ASSERT_GE(skins().size(), 28u);
   EXPECT_EQ(skins()[27].skin.name, "Graphite Blue");

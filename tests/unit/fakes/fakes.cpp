@@ -140,9 +140,16 @@ void RecordingStartupMarks::StartupPhaseReached(StartupPhase phase) {
   journal_.push_back("phase " + std::to_string(static_cast<int>(phase)));
 }
 
+bool FakeKeyTarget::MakeReady() {
+  ++asked;
+  if (!ready) journal_.push_back("not ready");
+  return ready;
+}
+
 Rig::Rig(const Edition& edition)
     : window(edition, journal),
       keys(journal),
+      target(journal),
       settings(journal),
       click(journal),
       boxes(journal),
@@ -152,8 +159,8 @@ Rig::Rig(const Edition& edition)
       shell(journal),
       skin_engine(journal),
       startup(journal),
-      keypad{edition, window, keys,  user_settings, click,   boxes,
-             wait,    editor, shell, skin_engine,   startup, values} {}
+      keypad{edition, window, keys,  target,      user_settings, click, boxes,
+             wait,    editor, shell, skin_engine, startup,       values} {}
 
 namespace {
 

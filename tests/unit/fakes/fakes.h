@@ -68,6 +68,20 @@ class RecordingKeys : public KeyOutput {
   Journal& journal_;
 };
 
+// Where the keys are meant to go: ready unless a test says otherwise. Only
+// what departs from a plain key is journaled: "not ready", "code stopped".
+class FakeKeyTarget : public KeyTarget {
+ public:
+  explicit FakeKeyTarget(Journal& journal) : journal_(journal) {}
+  bool MakeReady() override;
+  void CodeStopped() override { journal_.push_back("code stopped"); }
+  bool ready = true;
+  int asked = 0;
+
+ private:
+  Journal& journal_;
+};
+
 // Settings in memory, each call journaled: a read as "read card/ling" for
 // each key (one that finds the file unreadable: "read failed card/ling"), a
 // write as "write card/ling=1" (several keys of one write: "write BT/bt10=a
@@ -222,6 +236,7 @@ struct Rig {
   Journal journal;
   FakeWindow window;
   RecordingKeys keys;
+  FakeKeyTarget target;
   MemorySettings settings;
   RecordingClick click;
   FakeMessageBoxes boxes;
