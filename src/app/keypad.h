@@ -38,7 +38,7 @@ struct Keypad {
   const Edition& edition;
   Window& window;
   KeyOutput& keys;
-  KeyTarget& target;  // asked before keys go out: the pin, and a code that stopped
+  KeyTarget& target;            // asked before keys go out: the pin, and a code that stopped
   UserSettings& user_settings;  // read at start-up, each change saved at once; failures told
   ClickDevice& click;
   MessageBoxes& boxes;

@@ -45,8 +45,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Win32Shell shell;
   Win32SkinEngine skin_engine(run_directory);
   Win32StartupMarks startup;
-  Keypad keypad{edition, window, keys,  user_settings, click,   boxes,
-                wait,    editor, shell, skin_engine,   startup, values};
+  Keypad keypad{edition, window, keys,  window.key_target(), user_settings, click, boxes,
+                wait,    editor, shell, skin_engine,         startup,       values};
   window.Attach(keypad);
 
   RunStartupSequence(keypad);

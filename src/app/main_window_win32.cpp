@@ -102,6 +102,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   scale_.SetIconsOf(hwnd_);
   CreateControls(instance);
+  line_.Create(hwnd_, instance, edition_);
   // A window that came up on another monitor than the one measured is laid
   // out again for its own.
   place_.MoveItself(place.x, place.y);
@@ -222,6 +223,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WINDOWPOSCHANGED:
       place_.PositionChanged(*reinterpret_cast<const WINDOWPOS*>(lp));
       break;  // on to DefWindowProc, which turns it into WM_MOVE and WM_SIZE
+    case WM_SIZE:
+      line_.Place();
+      break;
     case WM_ENTERSIZEMOVE:
       place_.SystemMoveStarted();
       break;
@@ -248,6 +252,12 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kEditCodeButton:
       OnCodeButtonRightReleased(static_cast<int>(wp));
       return 0;
+    case kTargetLineLook:
+      line_.Look();
+      return 0;
+    case kTargetLineTapped:
+      line_.Tapped();
+      return 0;
     case kPlayQueuedClicks:
       PlayQueuedClicks();
       return 0;
@@ -266,6 +276,14 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (wp == kDisplaysTimer) {
         place_.DisplaysSettled();
+        return 0;
+      }
+      if (wp == kTargetLineTimer) {
+        line_.Look();
+        return 0;
+      }
+      if (wp == kTargetLineNoticeTimer) {
+        line_.NoticeOver();
         return 0;
       }
       break;
@@ -302,6 +320,7 @@ void MainWindow::LayOut(int dpi) {
   edition_ = ScaleEdition(base_, dpi);
   RedrawSuspended redraw(hwnd_);
   scale_.LayOut(edition_);
+  line_.LayOut(edition_);
   if (arranged_ && keypad_) {
     KeepLayoutAcrossDpiChange(*keypad_, before);
   } else {
@@ -349,15 +368,17 @@ void MainWindow::OnTray(LPARAM mouse_message) {
 
 // The window in front is looked at whenever the system reports a change of
 // it, and at the keypad's regular look (Wine reports none): for the tray's
-// show, and for whether a window covers the keypad.
+// show, for whether a window covers the keypad, and for the target line.
 void MainWindow::NoticeForeground() {
   tray_toggle_.NoticeForeground();
   on_top_.Check();
+  line_.Look();
 }
 
 void MainWindow::OnDestroy() {
   held_key_.Stop();
   on_top_.Stop();
+  line_.Stop();
   tray_.Remove();
   SetExtendedStyle(hwnd_, 0);
   ExitProcess(0);
@@ -392,6 +413,7 @@ void MainWindow::ShowForTheFirstTime() {
   SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
   started_ = true;
   on_top_.Start(hwnd_);
+  line_.Start();
   if (keypad_) place_.Start(*keypad_);
 }
 

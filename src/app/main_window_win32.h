@@ -13,6 +13,7 @@
 #include "app/scale_moves.h"
 #include "app/scale_win32.h"
 #include "app/stay_on_top_win32.h"
+#include "app/target_line_win32.h"
 #include "app/tray_icon.h"
 #include "app/tray_toggle_win32.h"
 #include "app/tray_win32.h"
@@ -31,6 +32,8 @@ class MainWindow : public Window, private ScaledWindow {
   bool Create(HINSTANCE instance);
   void Attach(Keypad& keypad) { keypad_ = &keypad; }
   HWND handle() const { return hwnd_; }
+  // Asked before keys go out: the target line's pin.
+  KeyTarget& key_target() { return line_.key_target(); }
 
   // Window
   std::string Caption(const std::string& control) override;
@@ -86,6 +89,7 @@ class MainWindow : public Window, private ScaledWindow {
   TrayIcon tray_{notification_area_};
   TrayToggleWin32 tray_toggle_;
   OnTopKeeper on_top_;
+  TargetLineWin32 line_;
   PlaceKeeper place_{*this};
   UINT taskbar_created_ = 0;
   UINT startup_phase_ = 0;

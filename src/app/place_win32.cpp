@@ -4,6 +4,7 @@
 #include "app/move_loop_win32.h"
 #include "app/saved_place.h"
 #include "app/window_messages.h"
+#include "app/wine_win32.h"
 
 namespace keypad {
 
@@ -39,8 +40,7 @@ constexpr UINT kDisplaysRestMs = 500;
 // openbox: the move comes with the button up). On Windows no such hand
 // exists, and the button is always seen.
 bool ButtonHiddenByWindowManager() {
-  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return wine;
+  return RunningUnderWine();
 }
 
 bool PointerOver(HWND window) {

@@ -48,7 +48,8 @@ SavedPlace ParseSavedPlace(const std::string& x, const std::string& y, const std
 
 SavedPlace ReadSavedPlace(Keypad& k) {
   const std::vector<std::string> v =
-      k.user_settings.ReadAtStartup(PlaceSection(k.edition), {{"x", ""}, {"y", ""}, {"compact", ""}, {"extended", ""}})
+      k.user_settings
+          .ReadAtStartup(PlaceSection(k.edition), {{"x", ""}, {"y", ""}, {"compact", ""}, {"extended", ""}})
           .values;
   return ParseSavedPlace(v[0], v[1], v[2], v[3]);
 }

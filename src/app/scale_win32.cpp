@@ -5,8 +5,6 @@
 
 namespace keypad {
 
-namespace {
-
 // A font of the control's own, or null where the stock GUI font serves as it
 // is (at any DPI but the system's own it is remade at the right height).
 HFONT MakeFont(const FontSpec& spec, int dpi) {
@@ -21,8 +19,6 @@ HFONT MakeFont(const FontSpec& spec, int dpi) {
   lf.lfPitchAndFamily = DEFAULT_PITCH;
   return CreateFontIndirectW(&lf);
 }
-
-}  // namespace
 
 RedrawSuspended::RedrawSuspended(HWND window) : window_(IsWindowVisible(window) ? window : nullptr) {
   if (window_) SendMessageW(window_, WM_SETREDRAW, FALSE, 0);

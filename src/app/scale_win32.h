@@ -14,6 +14,10 @@ namespace keypad {
 // changes appear at once. A hidden window is left alone: WM_SETREDRAW TRUE
 // makes any window visible (it sets WS_VISIBLE), and a keypad the user hid
 // from the tray would count as shown without being on the screen.
+// A font made from the table's description at `dpi`, for the caller to
+// delete; null where the stock GUI font serves as it is.
+HFONT MakeFont(const FontSpec& spec, int dpi);
+
 class RedrawSuspended {
  public:
   explicit RedrawSuspended(HWND window);

@@ -157,4 +157,3 @@ bool RiseAboveBuryingWindow(ZOrder& z_order, TopmostGuard& guard, std::uint32_t 
 }
 
 }  // namespace keypad
-

@@ -22,6 +22,11 @@ constexpr UINT kPlayQueuedClicks = WM_APP + 2;
 // The foreground moved to another program: look at once whether a window
 // buries the keypad (app/stay_on_top_win32).
 constexpr UINT kCheckOnTop = WM_APP + 3;
+// The title of the window in front changed: the target line looks again
+// (app/target_line_win32).
+constexpr UINT kTargetLineLook = WM_APP + 4;
+// The target line was tapped: it pins or unpins.
+constexpr UINT kTargetLineTapped = WM_APP + 5;
 
 static_assert(kTrayMessage == WM_APP + 100, "the tray message is one of the program's own");
 
@@ -38,5 +43,10 @@ constexpr UINT_PTR kHeldKeyTimer = 2;
 constexpr UINT_PTR kPlaceTimer = 3;
 // The displays changed: looked at once they have settled.
 constexpr UINT_PTR kDisplaysTimer = 4;
+// Where the system reports no other program's change of the foreground
+// (Wine), the target line looks at the window in front this often.
+constexpr UINT_PTR kTargetLineTimer = 5;
+// A notice on the target line ends.
+constexpr UINT_PTR kTargetLineNoticeTimer = 6;
 
 }  // namespace keypad

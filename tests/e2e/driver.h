@@ -45,6 +45,8 @@ using keypad::kFirstControlId;
 using keypad::kLabelClass;
 using keypad::kMainClass;
 using keypad::kOwnerClass;
+using keypad::kPinnedProperty;
+using keypad::kTargetLineClass;
 using keypad::kTrayId;
 using keypad::kTrayMessage;
 

@@ -211,6 +211,10 @@ void Click(HWND control) {
   SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000 * probe::WaitScale(), &ignored);
 }
 
+HWND TargetLine(Run& run) {
+  return FindWindowExW(run.main, nullptr, kTargetLineClass, nullptr);
+}
+
 bool Checked(HWND box) {
   DWORD_PTR state = 0;
   SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000 * probe::WaitScale(), &state);

@@ -74,6 +74,9 @@ bool CopyExeIntoRun(const Edition& edition);
 
 // ---- controls ---------------------------------------------------------------
 
+// The keypad's target line, the child window along its bottom edge.
+HWND TargetLine(Run& run);
+
 // A click as the button's own BM_CLICK, sent (it returns after the click's
 // work is done).
 void Click(HWND control);

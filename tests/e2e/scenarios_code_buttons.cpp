@@ -569,8 +569,7 @@ void ScenarioCodeStopped(Run& run) {
   PostMessageW(run.Control("自定义1"), BM_CLICK, 0, 0);
   // The digits go out 60 ms apart: as soon as the second is seen, the other
   // program takes the foreground.
-  const bool second =
-      probe::WaitUntil([&] { return presses(recorder.Events()).size() >= 2; }, 3000);
+  const bool second = probe::WaitUntil([&] { return presses(recorder.Events()).size() >= 2; }, 3000);
   SetForegroundWindow(dialog.window);
   c.Expect(second, "the code's first two digits go out");
   c.Expect(probe::MakeForeground(dialog.window, 2000), "the other program is in front");
@@ -585,6 +584,9 @@ void ScenarioCodeStopped(Run& run) {
            Utf8(probe::TextOf(dialog.edit)));
   c.Expect(probe::TextOf(run.target_edit) == typed, "the target holds the digits that went out before",
            Utf8(probe::TextOf(run.target_edit)));
+  const std::wstring stopped = L"代码未输完：另一个窗口到了前面";
+  c.Expect(probe::TextOf(TargetLine(run)) == stopped, "the target line says the code was stopped",
+           Utf8(probe::TextOf(TargetLine(run))));
   // Nothing is held over: the next click types the whole code where it began.
   if (!FocusTarget(run)) return;
   recorder.Clear();

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <map>
 #include <set>
@@ -190,8 +189,17 @@ void ScenarioWindow(Run& run) {
   for (int i = 0; i < report.count; ++i) fonts[report.controls[i].id] = report.controls[i];
   std::set<UINT_PTR> handles;
   for (size_t i = 0; i < e.controls.size(); ++i) CheckControl(run, i, fonts, handles);
-  c.Expect(CountChildren(main) == static_cast<int>(e.controls.size()), "no other child windows",
-           std::to_string(CountChildren(main)));
+  // And the target line along the bottom edge, below the keys' own height.
+  HWND line = TargetLine(run);
+  c.Expect(CountChildren(main) == static_cast<int>(e.controls.size()) + 1 && line != nullptr,
+           "no other child windows but the target line", std::to_string(CountChildren(main)));
+  if (line) {
+    RECT client{};
+    GetClientRect(main, &client);
+    const RECT at = probe::ClientRectInParent(line);
+    const RECT want_line{0, client.bottom - e.line_height, client.right, client.bottom};
+    c.Expect(EqualRect(&at, &want_line), "the target line at " + RectText(want_line), RectText(at));
+  }
 
   // The keypad watches its code buttons for right clicks from in front of
   // their own procedure. Whatever sits there runs on every message of a
