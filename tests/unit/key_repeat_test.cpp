@@ -314,5 +314,28 @@ TEST(HeldKeys, AHoldStopsWhenAnotherWindowComesToTheFront) {
   EXPECT_GT(hold.held.Repeats(), 2) << "changed before the first repeat: the new one takes them all";
 }
 
+// A held key asks where it may go once, at its first key; where it may not
+// (the pinned window closed, or could not be had), the hold ends with
+// nothing sent, and the lift sends nothing either.
+TEST(HeldKeys, AHoldThatMayNotGoOutSendsNothingAtAll) {
+  Rig rig;
+  Hold hold(rig);
+  rig.target.ready = false;
+  ASSERT_TRUE(hold.Press("按钮3"));  // ↓
+  hold.HoldFor(600);
+  EXPECT_EQ(rig.target.asked, 1);
+  EXPECT_FALSE(hold.held.Holding());
+  hold.Lift();
+  EXPECT_TRUE(rig.keys.events.empty());
+  EXPECT_EQ(rig.target.asked, 1) << "the lift asks no more";
+
+  Rig ready;
+  Hold go(ready);
+  ASSERT_TRUE(go.Press("按钮3"));
+  go.HoldFor(600);
+  EXPECT_GT(go.held.Repeats(), 3);
+  EXPECT_EQ(ready.target.asked, 1) << "asked at the first key only";
+}
+
 }  // namespace
 }  // namespace keypad

@@ -1,3 +1,5 @@
+#include "app/notifying_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/notifying_settings.h"
 #include "app/startup.h"
 #include "fakes/fakes.h"
 

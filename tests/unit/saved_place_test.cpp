@@ -25,9 +25,10 @@ TEST(SavedPlace, ValuesThatAreNotSoundCountAsAbsent) {
       {"1500", "120", "1", "0", true, {1500, 120}, true, false},
       {"-1024", "-8", "0", "1", true, {-1024, -8}, false, true},
       {"0", "0", "1", "1", true, {0, 0}, true, true},
-      {"30000", "-30000", "", "", true, {30000, -30000}, false, false},  // far, but a place: brought onto a screen
-      {"", "", "", "", false, {}, false, false},                          // absent
-      {"1500", "", "", "", false, {}, false, false},                      // an x without a y
+      {"30000", "-30000", "", "", true, {30000, -30000}, false, false},  // far, but a place: brought onto a
+                                                                         // screen
+      {"", "", "", "", false, {}, false, false},                         // absent
+      {"1500", "", "", "", false, {}, false, false},                     // an x without a y
       {"", "120", "", "", false, {}, false, false},
       {"abc", "120", "", "", false, {}, false, false},
       {"12x", "120", "", "", false, {}, false, false},

@@ -21,8 +21,8 @@ TEST(Startup, RunsItsStepsInOrder) {
   for (const auto& line : rig.journal) {
     if (line == "read card/pifu" || line == "attach skin 28 (5)" || line == "read card/ling" ||
         line == "write card/ling=1" || line == "check on" || line == "window caption Mirevak3.2" ||
-        line == "read BT/bt10" || line == "read BT/bt131" || line == "tray" || line == "read place.standard/x" ||
-        line == "placed at the design place" || line == "shown") {
+        line == "read BT/bt10" || line == "read BT/bt131" || line == "tray" ||
+        line == "read place.standard/x" || line == "placed at the design place" || line == "shown") {
       steps.push_back(line);
     }
   }

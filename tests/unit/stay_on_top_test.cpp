@@ -334,8 +334,10 @@ TEST(RiseAboveBuryingWindow, StaysUnderWhatMustStayAboveAlsoWhenWindowsClose) {
       // Windows closing faster than it looks: it gives up, and never goes to
       // the top in their place.
       {"the window above closes at every look",
-       {{Over(2, alert), Over(1, main_window)}, {Over(5, alert), Over(1, main_window)},
-        {Over(6, alert), Over(1, main_window)}, {Over(7, alert), Over(1, main_window)}},
+       {{Over(2, alert), Over(1, main_window)},
+        {Over(5, alert), Over(1, main_window)},
+        {Over(6, alert), Over(1, main_window)},
+        {Over(7, alert), Over(1, main_window)}},
        {2, 5, 6, 7},
        {"below 2 (gone)", "below 5 (gone)", "below 6 (gone)"}},
   };
