@@ -14,6 +14,7 @@
 #include "app/scale_win32.h"
 #include "app/stay_on_top_win32.h"
 #include "app/tray_icon.h"
+#include "app/tray_menu_win32.h"
 #include "app/tray_toggle_win32.h"
 #include "app/tray_win32.h"
 #include "app/window.h"
@@ -85,6 +86,7 @@ class MainWindow : public Window, private ScaledWindow {
   Win32NotificationArea notification_area_;  // the shell's, for the window once it is made
   TrayIcon tray_{notification_area_};
   TrayToggleWin32 tray_toggle_;
+  TrayMenuWin32 tray_menu_{tray_toggle_, *this, base_.id};
   OnTopKeeper on_top_;
   PlaceKeeper place_{*this};
   UINT taskbar_created_ = 0;
