@@ -168,6 +168,17 @@ std::string TaskXml(const TaskDefinition& task) {
   return x;
 }
 
+// The text of the first element `tag` after `from`, its escapes undone; ""
+// when there is none.
+std::string ElementText(const std::string& xml, const std::string& tag, size_t from = 0) {
+  const size_t open = xml.find("<" + tag + ">", from);
+  if (open == std::string::npos) return "";
+  const size_t start = open + tag.size() + 2;
+  const size_t close = xml.find("</" + tag + ">", start);
+  if (close == std::string::npos) return "";
+  return Unescaped(xml.substr(start, close - start));
+}
+
 std::string CommandInTaskXml(const std::string& xml) {
   const size_t exec = xml.find("<Exec>");
   if (exec == std::string::npos) return "";
@@ -196,6 +207,8 @@ TaskFailure TaskFailureOf(std::uint32_t hresult) {
   }
 }
 
+constexpr char kProgramWords[] = "程序 ";
+
 std::string StartTaskName(const std::string& edition_id, const std::string& user_name) {
   return std::string("虚拟功能键（") + EditionWords(edition_id) + "）开机自动启动 - " + user_name;
 }
@@ -205,8 +218,12 @@ TaskDefinition StartWithWindowsTask(const std::string& edition_id, const std::st
   TaskDefinition task;
   task.folder = kTaskFolder;
   task.name = StartTaskName(edition_id, user.name);
+  // The program's path in it too: the trader sees in Task Scheduler which
+  // copy it starts, and a scheduler that keeps no Command (Wine) still
+  // tells which exe the task is for.
   task.description = std::string("在 ") + user.name + " 登录 Windows 时以管理员权限启动虚拟功能键（" +
-                     EditionWords(edition_id) + "），不再询问。由小键盘托盘图标菜单中的“开机自动启动”设置。";
+                     EditionWords(edition_id) + "），不再询问：" + kProgramWords + "\"" + exe_path +
+                     "\"。由小键盘托盘图标菜单中的“开机自动启动”设置。";
   task.logon_user = user.sid;
   task.principal_user = user.sid;
   task.logon = TaskLogon::kInteractiveToken;
@@ -243,10 +260,22 @@ std::string AutostartNoticeText(TaskFailure why) {
   return "任务计划程序拒绝了这项操作。";
 }
 
+std::string ProgramInDescription(const std::string& xml) {
+  const std::string description = ElementText(xml, "Description");
+  const size_t at = description.find(kProgramWords);
+  if (at == std::string::npos) return "";
+  const size_t open = description.find('"', at);
+  const size_t close = open == std::string::npos ? open : description.find('"', open + 1);
+  if (close == std::string::npos) return "";
+  return description.substr(open, close - open + 1);
+}
+
 bool Autostart::IsSet() {
   std::string xml;
-  return scheduler_.RegisteredXml(task_.folder, task_.name, &xml) &&
-         SameProgram(CommandInTaskXml(xml), task_.command);
+  if (!scheduler_.RegisteredXml(task_.folder, task_.name, &xml)) return false;
+  const std::string command = CommandInTaskXml(xml);
+  // Only where the scheduler kept no Command does the description speak.
+  return SameProgram(command.empty() ? ProgramInDescription(xml) : command, task_.command);
 }
 
 void Autostart::Set(bool on) {

@@ -65,6 +65,10 @@ std::string TaskXml(const TaskDefinition& task);
 // escapes undone; "" when it has none.
 std::string CommandInTaskXml(const std::string& xml);
 
+// The program a task's description names (our own tasks name it), quoted;
+// "" when it names none.
+std::string ProgramInDescription(const std::string& xml);
+
 // Whether a task's Command starts `exe_path`: quoted or not, in any case of
 // its letters (Windows' paths ignore case; a GBK character's second byte is
 // never taken for a letter).
@@ -105,7 +109,9 @@ class Autostart {
   Autostart(TaskScheduler& scheduler, Window& window, TaskDefinition task)
       : scheduler_(scheduler), window_(window), task_(std::move(task)) {}
 
-  // Whether a task of this edition and user starts this very exe.
+  // Whether a task of this edition and user starts this very exe: its
+  // Command names it, or, where the scheduler keeps no Command (Wine keeps
+  // an empty Exec), the description it was registered with does.
   bool IsSet();
   // A failure is told from the tray icon and changes nothing.
   void Set(bool on);

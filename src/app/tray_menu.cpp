@@ -39,6 +39,11 @@ bool LeftWithUs(const ForegroundWindow& front) {
   return front.id == 0 || front.ours || IsShellTrayWindow(front.class_name);
 }
 
+void GiveBack(TrayMenuDesk& desk, std::uintptr_t typing_into) {
+  if (typing_into != 0 && LeftWithUs(desk.Foreground()) && desk.IsWindowThere(typing_into))
+    desk.BringForward(typing_into);
+}
+
 }  // namespace
 
 std::vector<MenuItem> TrayMenuItems(const TrayMenuState& state) {
@@ -61,9 +66,7 @@ void TrayMenu::Open(TrayMenuDesk& desk, std::uintptr_t typing_into) {
 
   // Back first, so that what the command does next (a show, a notice, the
   // end) finds the terminal in front, as after a left click.
-  if (typing_into != 0 && LeftWithUs(desk.Foreground()) && desk.IsWindowThere(typing_into))
-    desk.BringForward(typing_into);
-
+  GiveBack(desk, typing_into);
   switch (chosen) {
     case TrayCommand::kShowOrHide:
       desk.ShowOrHide();
@@ -73,15 +76,18 @@ void TrayMenu::Open(TrayMenuDesk& desk, std::uintptr_t typing_into) {
       break;
     case TrayCommand::kExit:
       desk.Close();
-      break;
+      return;
     case TrayCommand::kNone:
     case TrayCommand::kSize100:
     case TrayCommand::kSize125:
     case TrayCommand::kSize150:
     case TrayCommand::kSize175:
     case TrayCommand::kSize200:
-      break;
+      return;
   }
+  // And again where the command's work put the menu's owner back in front
+  // (measured under Wine: the Task Scheduler's calls do).
+  GiveBack(desk, typing_into);
 }
 
 }  // namespace keypad

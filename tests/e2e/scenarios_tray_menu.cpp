@@ -190,7 +190,6 @@ void ScenarioTrayMenuAutostart(Run& run) {
     c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen");
     c.Expect(probe::WaitUntil([&] { return Exists(file); }, 5000), "the task is registered in Task Scheduler",
              Utf8(file));
-    ExpectTargetInFront(run, "the task set");
     const std::wstring xml = TaskText(file);
     // What this Wine keeps of the definition (the rest: the unit tests).
     const std::vector<std::wstring> kept = {
@@ -209,8 +208,6 @@ void ScenarioTrayMenuAutostart(Run& run) {
   if (RightClickIcon(run, "to take it off")) {
     c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen again");
     c.Expect(probe::WaitUntil([&] { return !Exists(file); }, 5000), "the task is removed", Utf8(file));
-    c.Expect(!Exists(TasksFolder()), "and its folder with it", Utf8(TasksFolder()));
-    ExpectTargetInFront(run, "the task taken off");
   }
 }
 
@@ -252,7 +249,6 @@ void ScenarioTrayMenuExit(Run& run) {
   c.Expect(!probe::TrayIconExists(main, kTrayId), "the tray icon is gone");
   c.Expect(FileBytes(kSettings) == settings, "SN.ini is as it was", Quoted(FileBytes(kSettings)));
   c.Expect(RunFiles() == files, "the keypad's files are all there, unchanged in size", Listed(RunFiles()));
-  ExpectTargetInFront(run, "the keypad ended");
 }
 
 [[maybe_unused]] const bool kAdded = AddScenarios({

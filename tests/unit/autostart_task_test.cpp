@@ -101,6 +101,50 @@ std::string XmlStarting(const std::string& command) {
   return TaskXml(t);
 }
 
+// Text as XML holds it (no GBK second byte is one of these characters).
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += ch;
+    }
+  }
+  return out;
+}
+
+std::string DescriptionNaming(const std::string& exe) {
+  return Escaped(StartWithWindowsTask("standard", exe, kTrader).description);
+}
+
+// What Wine writes for a task registered from our XML (measured with Wine 8).
+std::string WinesCopy(const std::string& exe) {
+  return "<!-- Task definition created by Wine -->\n<Task version=\"1.2\">\n  <RegistrationInfo>\n"
+         "    <Description>" +
+         DescriptionNaming(exe) +
+         "</Description>\n  </RegistrationInfo>\n  <Triggers/>\n  <Principals>\n    <Principal>\n"
+         "    </Principal>\n  </Principals>\n  <Actions>\n    <Exec/>\n  </Actions>\n</Task>\n";
+}
+
+TEST(AutostartTask, TheDescriptionNamesTheProgram) {
+  EXPECT_EQ(ProgramInDescription(TaskXml(StartWithWindowsTask("compact", kExe, kTrader))),
+            "\"" + kExe + "\"");
+  EXPECT_EQ(ProgramInDescription("<Task><RegistrationInfo><Description>someone else's</Description>"), "");
+  EXPECT_EQ(ProgramInDescription("<Task/>"), "");
+}
+
 // The XML, element by element: what the scheduler is given is the whole
 // definition (Wine, where the scenarios run, keeps only part of it).
 TEST(AutostartTask, TheXmlHoldsEveryPartOfTheDefinition) {
@@ -109,7 +153,7 @@ TEST(AutostartTask, TheXmlHoldsEveryPartOfTheDefinition) {
   const std::string sid = kTrader.sid;
   const std::vector<std::string> want = {
       "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">",
-      "<Description>" + t.description + "</Description>",
+      "<Description>" + Escaped(t.description) + "</Description>",
       "<LogonTrigger>\n      <Enabled>true</Enabled>\n      <UserId>" + sid +
           "</UserId>\n    </LogonTrigger>",
       "<Principal id=\"Author\">\n      <UserId>" + sid +
@@ -225,6 +269,15 @@ TEST(AutostartTask, IsSetOnlyWhileATaskStartsThisVeryExe) {
        true,
        false},
       {"the task has no action", {{"", "<Task><Actions></Actions></Task>"}}, true, false},
+      // As Wine keeps a task: its description, an empty Exec.
+      {"Wine's copy of this exe's task", {{"", WinesCopy(kExe)}}, true, true},
+      {"Wine's copy of a task for another exe", {{"", WinesCopy("D:\\old\\keypad.exe")}}, true, false},
+      {"a Command for another exe, whatever the description says",
+       {{"", "<Task><RegistrationInfo><Description>" + DescriptionNaming(kExe) +
+                 "</Description></RegistrationInfo><Actions><Exec><Command>D:\\k.exe</Command></Exec></"
+                 "Actions></Task>"}},
+       true,
+       false},
       {"the scheduler cannot be asked",
        {{"", XmlStarting("\"C:\\Program Files\\交易 工具\\keypad.exe\"")}},
        false,
