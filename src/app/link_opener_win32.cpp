@@ -14,78 +14,11 @@
 #include <memory>
 #include <new>
 
-#include "app/bind_by_name_win32.h"
+#include "app/com_win32.h"
 #include "app/text_win32.h"
 
 namespace keypad {
 namespace {
-
-// COM and its automation types, taken from the system folder at the first
-// help link rather than imported: only the help link needs them, and loading
-// ole32 and oleaut32 (with rpcrt4 and combase behind them) at every start
-// delayed the keypad's window for nothing. Null members: the link is not opened.
-struct ComFunctions {
-  decltype(&::CoInitializeEx) initialize;
-  decltype(&::CoUninitialize) uninitialize;
-  decltype(&::CoCreateInstance) create_instance;
-  decltype(&::VariantInit) variant_init;
-  decltype(&::VariantClear) variant_clear;
-  decltype(&::SysAllocStringLen) alloc_string;
-  decltype(&::SysFreeString) free_string;
-};
-
-ComFunctions BindCom() {
-  ComFunctions c{};
-  const bool all = FindSystemFunction(&c.initialize, "ole32.dll", "CoInitializeEx") &&
-                   FindSystemFunction(&c.uninitialize, "ole32.dll", "CoUninitialize") &&
-                   FindSystemFunction(&c.create_instance, "ole32.dll", "CoCreateInstance") &&
-                   FindSystemFunction(&c.variant_init, "oleaut32.dll", "VariantInit") &&
-                   FindSystemFunction(&c.variant_clear, "oleaut32.dll", "VariantClear") &&
-                   FindSystemFunction(&c.alloc_string, "oleaut32.dll", "SysAllocStringLen") &&
-                   FindSystemFunction(&c.free_string, "oleaut32.dll", "SysFreeString");
-  return all ? c : ComFunctions{};
-}
-
-// Bound on the first worker that needs them; later ones only read.
-const ComFunctions& Com32() {
-  static const ComFunctions functions = BindCom();
-  return functions;
-}
-
-// A COM interface pointer released when it goes.
-template <typename Interface>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (p_) p_->Release();
-  }
-  Interface* operator->() const { return p_; }
-  Interface** Out() { return &p_; }
-  void** OutVoid() { return reinterpret_cast<void**>(&p_); }
-  explicit operator bool() const { return p_ != nullptr; }
-
- private:
-  Interface* p_ = nullptr;
-};
-
-class Variant {
- public:
-  Variant() { Com32().variant_init(&v_); }
-  explicit Variant(long number) : Variant() {
-    v_.vt = VT_I4;
-    v_.lVal = number;
-  }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-  ~Variant() { Com32().variant_clear(&v_); }
-  VARIANT& get() { return v_; }
-
- private:
-  VARIANT v_;
-};
 
 // The way from the desktop window of the shell to its ShellExecute: the
 // desktop's browser, its view, the view's automation object and the shell
@@ -120,13 +53,11 @@ bool ShellExecuteInDesktopShell(const std::wstring& url) {
       FAILED(application->QueryInterface(IID_IShellDispatch2, shell.OutVoid()))) {
     return false;
   }
-  BSTR file = Com32().alloc_string(url.data(), static_cast<UINT>(url.size()));
-  if (!file) return false;
+  Bstr file(url);
+  if (!file.get()) return false;
   // No parameters, no working folder, the default verb, SW_SHOWNORMAL.
   Variant parameters, folder, verb, show(SW_SHOWNORMAL);
-  const HRESULT result = shell->ShellExecute(file, parameters.get(), folder.get(), verb.get(), show.get());
-  Com32().free_string(file);
-  return result == S_OK;
+  return shell->ShellExecute(file.get(), parameters.get(), folder.get(), verb.get(), show.get()) == S_OK;
 }
 
 // On a thread of its own: a shell that is busy or hung must not hold up the
@@ -138,10 +69,9 @@ struct Opening {
 
 DWORD WINAPI OpenOnWorker(void* argument) {
   std::unique_ptr<Opening> opening(static_cast<Opening*>(argument));
-  const ComFunctions& com = Com32();
-  if (com.initialize && SUCCEEDED(com.initialize(nullptr, COINIT_APARTMENTTHREADED))) {
-    ShellExecuteInDesktopShell(opening->url);
-    com.uninitialize();
+  {
+    ComApartment com;
+    if (com.ok()) ShellExecuteInDesktopShell(opening->url);
   }
   opening->in_flight->Done();
   return 0;

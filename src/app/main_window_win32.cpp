@@ -98,6 +98,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   scale_.Attach(hwnd_, &controls_);
   tray_toggle_.SetWindow(
       hwnd_, [this] { held_key_.Stop(); }, [this] { place_.SettleOnScreen(); });
+  tray_menu_.SetWindows(hwnd_, owner_);
   HoldGestureStatus(hwnd_, touch::BackgroundGestureStatus());
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   scale_.SetIconsOf(hwnd_);
@@ -361,9 +362,13 @@ void MainWindow::OnCodeButtonRightReleased(int index) {
 
 void MainWindow::OnTray(LPARAM mouse_message) {
   // Not before the start-up has shown the keypad and made it non-activating:
-  // a keypad shown earlier would take the focus from the terminal.
-  if (mouse_message != WM_LBUTTONUP || !started_) return;
-  tray_toggle_.Clicked();
+  // a keypad shown earlier would take the focus from the terminal. Nor while
+  // the menu is open: its loop passes the icon's messages on.
+  if (!started_ || tray_menu_.open()) return;
+  // The icon speaks the shell's first version (no NIM_SETVERSION): a right
+  // click, and the menu key on the focused icon, both come as WM_RBUTTONUP.
+  if (mouse_message == WM_LBUTTONUP) tray_toggle_.Clicked();
+  if (mouse_message == WM_RBUTTONUP) tray_menu_.Open();
 }
 
 // The window in front is looked at whenever the system reports a change of

@@ -15,6 +15,7 @@
 #include "app/stay_on_top_win32.h"
 #include "app/target_line_win32.h"
 #include "app/tray_icon.h"
+#include "app/tray_menu_win32.h"
 #include "app/tray_toggle_win32.h"
 #include "app/tray_win32.h"
 #include "app/window.h"
@@ -88,6 +89,7 @@ class MainWindow : public Window, private ScaledWindow {
   Win32NotificationArea notification_area_;  // the shell's, for the window once it is made
   TrayIcon tray_{notification_area_};
   TrayToggleWin32 tray_toggle_;
+  TrayMenuWin32 tray_menu_{tray_toggle_, *this, base_.id};
   OnTopKeeper on_top_;
   TargetLineWin32 line_;
   PlaceKeeper place_{*this};

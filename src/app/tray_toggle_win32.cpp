@@ -22,7 +22,7 @@ void ShowTopmost(HWND window, bool activate) {
   ShowWindow(window, activate ? SW_SHOW : SW_SHOWNA);
 }
 
-void TrayToggleWin32::NoticeForeground() {
+ForegroundWindow DescribeForeground() {
   HWND front = GetForegroundWindow();
   ForegroundWindow seen;
   seen.id = reinterpret_cast<std::uintptr_t>(front);
@@ -32,7 +32,11 @@ void TrayToggleWin32::NoticeForeground() {
     seen.class_name = Narrow(cls);
     seen.ours = IsOwnProcess(front);
   }
-  toggle_.ForegroundSeen(seen);
+  return seen;
+}
+
+void TrayToggleWin32::NoticeForeground() {
+  toggle_.ForegroundSeen(DescribeForeground());
 }
 
 void TrayToggleWin32::Clicked() {

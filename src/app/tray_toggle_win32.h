@@ -15,6 +15,9 @@ namespace keypad {
 // activated only where `activate` says so.
 void ShowTopmost(HWND window, bool activate);
 
+// The window in front now, described.
+ForegroundWindow DescribeForeground();
+
 class TrayToggleWin32 : public TrayDesk {
  public:
   TrayToggleWin32() = default;
@@ -35,6 +38,9 @@ class TrayToggleWin32 : public TrayDesk {
   void NoticeForeground();
   // The icon's left-button release.
   void Clicked();
+  // The window a show gives the foreground back to (0: none), which the
+  // tray menu gives it back to as well.
+  std::uintptr_t typing_into() const { return toggle_.typing_into(); }
 
   // TrayDesk
   bool KeypadShown() override;

@@ -28,6 +28,13 @@ constexpr UINT kTargetLineLook = WM_APP + 4;
 // The target line was tapped: it pins or unpins.
 constexpr UINT kTargetLineTapped = WM_APP + 5;
 
+// ---- the tray menu's items --------------------------------------------------------------
+
+// An item's id is this plus its command's number (app/tray_menu.h). The menu
+// returns the id chosen rather than sending WM_COMMAND, so these never meet
+// the controls' ids; apart from them all the same.
+constexpr UINT kFirstTrayMenuId = 0x7000;
+
 static_assert(kTrayMessage == WM_APP + 100, "the tray message is one of the program's own");
 
 // ---- timers (all on the main window) -------------------------------------------------------

@@ -43,8 +43,9 @@ void ScenarioTray(Run& run) {
   RECT before = probe::WindowRect(run.main);
   c.Expect(probe::TrayIconExists(run.main, kTrayId), "the tray icon is there");
 
-  const UINT ignored[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                          WM_RBUTTONDBLCLK, WM_MBUTTONUP,     WM_MOUSEMOVE,   WM_CONTEXTMENU};
+  // The right button's release opens the menu (scenarios_tray_menu.cpp).
+  const UINT ignored[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK,
+                          WM_MBUTTONUP,   WM_MOUSEMOVE,     WM_CONTEXTMENU};
   for (UINT m : ignored) PostTray(run, m);
   c.Expect(IsWindowVisible(run.main) && IsTopmost(run.main),
            "other mouse messages leave the shown keypad alone");
@@ -57,7 +58,7 @@ void ScenarioTray(Run& run) {
 
   for (UINT m : ignored) PostTray(run, m);
   c.Expect(!IsWindowVisible(run.main), "other mouse messages leave the hidden keypad hidden");
-  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "and open nothing (no tray menu)");
+  c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "and open no message box");
 
   PostTray(run, WM_LBUTTONUP);
   RECT after = probe::WindowRect(run.main);

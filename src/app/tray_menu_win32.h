@@ -1,0 +1,62 @@
+// The tray icon's menu on the system's side: the popup menu made from the
+// portable items, shown at the pointer from the keypad's invisible owner
+// window, and what its commands do to the keypad.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/autostart_task.h"
+#include "app/autostart_task_win32.h"
+#include "app/tray_menu.h"
+#include "app/tray_toggle_win32.h"
+#include "app/window.h"
+
+namespace keypad {
+
+class TrayMenuWin32 : public TrayMenuDesk {
+ public:
+  // `window` tells a failure from the tray icon; `edition_id` names the task.
+  TrayMenuWin32(TrayToggleWin32& toggle, Window& window, std::string edition_id)
+      : toggle_(toggle), window_(window), edition_id_(std::move(edition_id)) {}
+  TrayMenuWin32(const TrayMenuWin32&) = delete;
+  TrayMenuWin32& operator=(const TrayMenuWin32&) = delete;
+
+  // The keypad's window, and the invisible one the menu belongs to.
+  void SetWindows(HWND keypad, HWND owner) {
+    keypad_ = keypad;
+    owner_ = owner;
+  }
+  // The icon's right-button release (also the menu key on the focused icon).
+  void Open();
+  bool open() const { return menu_.open(); }
+
+  // TrayMenuDesk
+  bool KeypadShown() override { return toggle_.KeypadShown(); }
+  bool StartsWithWindows() override;
+  TrayCommand ShowMenu(const std::vector<MenuItem>& items) override;
+  ForegroundWindow Foreground() override { return DescribeForeground(); }
+  bool IsWindowThere(std::uintptr_t window) override { return toggle_.IsWindowThere(window); }
+  bool BringForward(std::uintptr_t window) override;
+  void ShowOrHide() override { toggle_.Clicked(); }
+  void SetStartWithWindows(bool on) override;
+  void Close() override;
+
+ private:
+  // Made at the first use: who the user is and where the exe is are asked
+  // of the system only once the menu is opened.
+  Autostart& autostart();
+
+  TrayToggleWin32& toggle_;
+  Window& window_;
+  std::string edition_id_;
+  HWND keypad_ = nullptr;
+  HWND owner_ = nullptr;
+  TrayMenu menu_;
+  Win32TaskScheduler scheduler_;
+  std::unique_ptr<Autostart> autostart_;
+};
+
+}  // namespace keypad

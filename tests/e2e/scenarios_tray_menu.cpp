@@ -1,0 +1,263 @@
+// The tray icon's menu: a right click opens it (a left click does not), Esc
+// closes it and the terminal has the foreground again; its items hide and
+// show the keypad, register and remove the start-with-Windows task in Wine's
+// Task Scheduler, and end the keypad as its close button does.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "helpers.h"
+
+namespace e2e {
+namespace {
+
+void PostTray(Run& run, UINT mouse_message) {
+  PostMessageW(run.main, kTrayMessage, kTrayId, mouse_message);
+}
+
+// The keypad's open popup menu (class #32768), or null.
+struct MenuSearch {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK FindMenu(HWND window, LPARAM lparam) {
+  auto* s = reinterpret_cast<MenuSearch*>(lparam);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == s->process && IsWindowVisible(window) && probe::ClassOf(window) == L"#32768") {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND OpenMenu(DWORD process_id) {
+  MenuSearch search{process_id, nullptr};
+  EnumWindows(FindMenu, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool MenuOpens(Run& run) {
+  return probe::WaitUntil([&] { return OpenMenu(run.keypad.id) != nullptr; }, 3000);
+}
+
+bool MenuCloses(Run& run) {
+  return probe::WaitUntil([&] { return OpenMenu(run.keypad.id) == nullptr; }, 3000);
+}
+
+// Keys as the keyboard types them, into whatever has the foreground (the
+// menu's loop, while it is open).
+bool Type(const std::vector<WORD>& keys) {
+  std::vector<INPUT> inputs;
+  for (WORD vk : keys) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = vk;
+      input.ki.dwFlags = up;
+      inputs.push_back(input);
+    }
+  }
+  const bool sent =
+      SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+  Sleep(100);
+  return sent;
+}
+
+// Windows' taskbar takes the foreground at a click on its icons, before the
+// icon's owner hears of it; Wine's takes nothing. Played here.
+bool TaskbarTakesForeground(Run& run) {
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  return run.checks.Expect(tray && probe::MakeForeground(tray, 3000),
+                           "the taskbar takes the foreground, as Windows' does at a click on its icons",
+                           Utf8(probe::ClassOf(GetForegroundWindow())));
+}
+
+// A right click on the icon, as the shell reports it, with the taskbar in
+// front as on Windows; true once the menu is open.
+bool RightClickIcon(Run& run, const std::string& why) {
+  if (!TaskbarTakesForeground(run)) return false;
+  PostTray(run, WM_RBUTTONDOWN);
+  PostTray(run, WM_RBUTTONUP);
+  return run.checks.Expect(MenuOpens(run), "a right click on the icon opens its menu (" + why + ")");
+}
+
+void ExpectTargetInFront(Run& run, const std::string& when) {
+  run.checks.Expect(probe::WaitUntil([&] { return GetForegroundWindow() == run.target_window; }, 2000),
+                    when + ": the window typed into before the click has the foreground",
+                    Utf8(probe::ClassOf(GetForegroundWindow())));
+}
+
+void ExpectKeyLands(Run& run, const char* control, const std::wstring& typed, const std::string& when) {
+  Click(run.Control(control));
+  const bool landed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == typed; }, 3000);
+  run.checks.Expect(landed, when + ": a key clicked then lands in the target's field",
+                    Utf8(probe::TextOf(run.target_edit)));
+}
+
+void ScenarioTrayMenu(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+
+  // Only the right button opens it.
+  for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+    PostTray(run, m);
+  }
+  probe::Settle(run.main);
+  Sleep(300);
+  c.Expect(OpenMenu(run.keypad.id) == nullptr, "left clicks and other mouse messages open no menu");
+  c.Expect(IsWindowVisible(run.main) != FALSE, "two left clicks hid and showed the keypad");
+  ExpectTargetInFront(run, "after the left clicks");
+
+  // Esc closes it, and the terminal has the foreground back.
+  if (RightClickIcon(run, "Esc next")) {
+    c.Expect(IsWindowVisible(run.main) != FALSE, "opening the menu leaves the keypad shown");
+    c.Expect(Type({VK_ESCAPE}) && MenuCloses(run), "Esc closes the menu");
+    ExpectTargetInFront(run, "the menu closed with Esc");
+    c.Expect(IsWindowVisible(run.main) != FALSE, "and the keypad is still shown");
+    ExpectKeyLands(run, "按钮12", L"1", "after the menu");  // 1
+  }
+
+  // Its first item does what a left click does: hide, then show.
+  if (RightClickIcon(run, "to hide")) {
+    c.Expect(Type({VK_DOWN, VK_RETURN}) && MenuCloses(run), "the first item is chosen");
+    c.Expect(probe::WaitUntil([&] { return !IsWindowVisible(run.main); }, 2000),
+             "\"隐藏键盘\" hides the keypad");
+    ExpectTargetInFront(run, "hidden from the menu");
+  }
+  if (RightClickIcon(run, "to show")) {
+    c.Expect(Type({VK_DOWN, VK_RETURN}) && MenuCloses(run), "the first item is chosen");
+    c.Expect(probe::WaitUntil([&] { return IsWindowVisible(run.main) != FALSE; }, 2000),
+             "\"显示键盘\" shows the keypad");
+    ExpectTargetInFront(run, "shown from the menu");
+    ExpectKeyLands(run, "按钮19", L"12", "shown from the menu");  // 2
+  }
+}
+
+// ---- start with Windows ---------------------------------------------------------------
+
+std::wstring UserName() {
+  wchar_t name[256];
+  DWORD size = 256;
+  return GetUserNameW(name, &size) ? name : L"";
+}
+
+// Wine keeps each task as a file named as the task, in a folder of the
+// system folder's "tasks" named as the task's folder.
+std::wstring TasksFolder() {
+  wchar_t windows[MAX_PATH];
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  return std::wstring(windows) + L"\\system32\\tasks\\Mirevak";
+}
+
+std::wstring TaskFile(const Run& run) {
+  const std::wstring edition = std::string(run.edition.id) == "compact" ? Wide("紧凑版") : Wide("标准版");
+  return TasksFolder() + L"\\" + Wide("虚拟功能键（") + edition + Wide("）开机自动启动 - ") + UserName();
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A task file's text: UTF-16 (with its byte order mark) or UTF-8.
+std::wstring TaskText(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return L"";
+  std::string bytes(1 << 16, '\0');
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  bytes.resize(read);
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE)
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  return Wide(bytes.c_str());
+}
+
+void ScenarioTrayMenuAutostart(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  const std::wstring file = TaskFile(run);
+  c.Expect(!Exists(file), "no task before", Utf8(file));
+
+  // Up from the bottom: 退出, then (over the separator) 开机自动启动.
+  if (RightClickIcon(run, "to set it")) {
+    c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen");
+    c.Expect(probe::WaitUntil([&] { return Exists(file); }, 5000), "the task is registered in Task Scheduler",
+             Utf8(file));
+    const std::wstring xml = TaskText(file);
+    // What this Wine keeps of the definition (the rest: the unit tests).
+    const std::vector<std::wstring> kept = {
+        L"<ExecutionTimeLimit>PT0S</ExecutionTimeLimit>",
+        L"<DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>",
+        L"<StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>",
+        L"<MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>",
+    };
+    for (const std::wstring& part : kept) {
+      c.Expect(xml.find(part) != std::wstring::npos, "the task keeps " + Utf8(part), Utf8(xml));
+    }
+    c.Expect(xml.find(run.exe.substr(run.exe.find_last_of(L'\\') + 1)) != std::wstring::npos,
+             "the task's command names this exe", Utf8(xml));
+  }
+  // The check mark is read from the task: chosen again, it takes it off.
+  if (RightClickIcon(run, "to take it off")) {
+    c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen again");
+    c.Expect(probe::WaitUntil([&] { return !Exists(file); }, 5000), "the task is removed", Utf8(file));
+  }
+}
+
+// ---- 退出 -------------------------------------------------------------------------------
+
+// The run folder's files, each as "name size".
+std::vector<std::string> RunFiles() {
+  std::vector<std::string> files;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"run\\*", &found);
+  if (search == INVALID_HANDLE_VALUE) return files;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    files.push_back(Utf8(found.cFileName) + " " + std::to_string(found.nFileSizeLow));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Listed(const std::vector<std::string>& files) {
+  std::string text;
+  for (const std::string& f : files) text += (text.empty() ? "" : ", ") + f;
+  return text;
+}
+
+void ScenarioTrayMenuExit(Run& run) {
+  auto& c = run.checks;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  HWND main = run.main;
+  const std::string settings = FileBytes(kSettings);
+  const std::vector<std::string> files = RunFiles();
+  if (!RightClickIcon(run, "to exit")) return;
+  c.Expect(Type({VK_UP, VK_RETURN}), "\"退出\" is chosen");
+  DWORD code = 12345;
+  const bool ended = probe::WaitForExit(run.keypad, 5000, &code);
+  c.Expect(ended, "\"退出\" ends the keypad without a question");
+  c.Expect(ended && code == 0, "with exit code 0", std::to_string(code));
+  c.Expect(!probe::TrayIconExists(main, kTrayId), "the tray icon is gone");
+  c.Expect(FileBytes(kSettings) == settings, "SN.ini is as it was", Quoted(FileBytes(kSettings)));
+  c.Expect(RunFiles() == files, "the keypad's files are all there, unchanged in size", Listed(RunFiles()));
+}
+
+[[maybe_unused]] const bool kAdded = AddScenarios({
+    {"tray-menu", ScenarioTrayMenu,
+     "a right click opens the menu, Esc closes it; its first item hides and shows"},
+    {"tray-menu-autostart", ScenarioTrayMenuAutostart,
+     "\"开机自动启动\" registers the task in Task Scheduler and removes it"},
+    {"tray-menu-exit", ScenarioTrayMenuExit, "\"退出\" ends the keypad with exit code 0, its files intact"},
+});
+
+}  // namespace
+}  // namespace e2e
