@@ -280,6 +280,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if (wp == kTargetLineTimer) {
+        // Wine's stand-in for the system's reports of a new window in front:
+        // the tray's show needs to know it as well as the line.
+        tray_toggle_.NoticeForeground();
         line_.Look();
         return 0;
       }

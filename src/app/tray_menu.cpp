@@ -76,18 +76,15 @@ void TrayMenu::Open(TrayMenuDesk& desk, std::uintptr_t typing_into) {
       break;
     case TrayCommand::kExit:
       desk.Close();
-      return;
+      break;
     case TrayCommand::kNone:
     case TrayCommand::kSize100:
     case TrayCommand::kSize125:
     case TrayCommand::kSize150:
     case TrayCommand::kSize175:
     case TrayCommand::kSize200:
-      return;
+      break;
   }
-  // And again where the command's work put the menu's owner back in front
-  // (measured under Wine: the Task Scheduler's calls do).
-  GiveBack(desk, typing_into);
 }
 
 }  // namespace keypad

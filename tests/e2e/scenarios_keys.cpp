@@ -374,8 +374,8 @@ void ScenarioPointerMoveAreas(Run& run) {
   c.Expect(EqualRect(&moved, &want), "the drag moves the window by (30, 20)", RectText(moved));
   // Kept for the next start once the button is up, whoever ran the move
   // (the keypad's own loop, or a window manager's drag of its title bar).
-  const std::string place = PlaceSection(run) + "\r\nx=" + std::to_string(moved.left) + "\r\ny=" +
-                            std::to_string(moved.top) + "\r\n";
+  const std::string place = PlaceSection(run) + "\r\nx=" + std::to_string(moved.left) +
+                            "\r\ny=" + std::to_string(moved.top) + "\r\n";
   c.Expect(probe::WaitUntil([&] { return FileBytes(kSettings).find(place) != std::string::npos; }, 2000),
            "the place it was dragged to is kept", Quoted(FileBytes(kSettings)));
   c.Expect(GetForegroundWindow() == run.target_window,

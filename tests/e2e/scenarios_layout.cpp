@@ -289,8 +289,9 @@ void ScenarioDpiChange(Run& run) {
     return;
   }
   ExpectWindow(run, POINT{work.right - at120.width, work.bottom - at120.normal_height}, at120.width,
-               at120.normal_height, "grown at 120 DPI in the corner of the work area of " + std::to_string(right) +
-                                        " x " + std::to_string(bottom));
+               at120.normal_height,
+               "grown at 120 DPI in the corner of the work area of " + std::to_string(right) + " x " +
+                   std::to_string(bottom));
   ExpectNormalPlaces(run, at120, "grown at 120 DPI in the corner");
   ExpectQuiet(run, recorder);
   recorder.Stop();

@@ -62,8 +62,8 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
 // SN.ini as a trader's earlier run leaves it with the keypad at `corner`.
 std::string SettingsWithPlace(const Run& run, const std::string& x, const std::string& y,
                               bool extended = false) {
-  return std::string(kSoundOn) + PlaceSection(run) + "\r\nx=" + x + "\r\ny=" + y + "\r\ncompact=0\r\nextended=" +
-         (extended ? "1" : "0") + "\r\n";
+  return std::string(kSoundOn) + PlaceSection(run) + "\r\nx=" + x + "\r\ny=" + y +
+         "\r\ncompact=0\r\nextended=" + (extended ? "1" : "0") + "\r\n";
 }
 
 std::string SettingsWithPlace(const Run& run, POINT corner) {
@@ -163,8 +163,9 @@ void ScenarioMonitors(Run& run) {
     c.Expect(Ok(reply) && seen.x == want.x && seen.y == want.y,
              when + ": the pointer moved onto the middle of the " + which + ", " + PointText(want),
              reply + "; at " + PointText(seen));
-    c.Expect(MonitorFromPoint(want, MONITOR_DEFAULTTONULL) == MonitorFromRect(&monitor, MONITOR_DEFAULTTONULL),
-             when + ": that point is on the " + which);
+    c.Expect(
+        MonitorFromPoint(want, MONITOR_DEFAULTTONULL) == MonitorFromRect(&monitor, MONITOR_DEFAULTTONULL),
+        when + ": that point is on the " + which);
   };
   expect_pointer(layout.primary, "primary", "two monitors");
   expect_pointer(layout.second, "second monitor", "two monitors");
@@ -173,8 +174,8 @@ void ScenarioMonitors(Run& run) {
   // the primary.
   if (!StartKeypad(run)) return;
   const Edition& e = run.edition;
-  const RECT design = At(POINT{(1280 - e.design_width) / 2, (1024 - e.design_height) / 2}, e.width,
-                         e.normal_height);
+  const RECT design =
+      At(POINT{(1280 - e.design_width) / 2, (1024 - e.design_height) / 2}, e.width, e.normal_height);
   ExpectWindowAt(run, design, "the first start");
   ExpectWhollyOn(run, layout.primary, "primary", "the first start");
   c.Expect(MonitorFromWindow(run.main, MONITOR_DEFAULTTONULL) == MonitorFromRect(&layout.primary, 0),
@@ -195,14 +196,12 @@ void ScenarioMonitors(Run& run) {
   // And back, where it was.
   if (!SetSecondMonitor(run, true)) return;
   list = Monitors();
-  c.Expect(list.size() == 2 && MonitorAt(list, layout.second), "the second monitor is back at " +
-                                                                    RectText(layout.second),
-           MonitorsText(list));
+  c.Expect(list.size() == 2 && MonitorAt(list, layout.second),
+           "the second monitor is back at " + RectText(layout.second), MonitorsText(list));
   expect_pointer(layout.second, "second monitor", "back");
   ExpectWindowAt(run, design, "the second monitor back");
   ExpectWhollyOn(run, layout.primary, "primary", "the second monitor back");
 }
-
 
 // Dragged onto the second monitor with the real pointer, by its background:
 // the end of the move stores the place, and the next start comes back there.
@@ -243,7 +242,8 @@ void ScenarioMonitorsDragged(Run& run) {
     if (line != x && line != y && line != "compact=0" && line != "extended=0") others.push_back(line);
   }
   c.Expect(HasLine(lines, x) && HasLine(lines, y) && others.empty(),
-           "SN.ini's " + PlaceSection(run) + " holds " + x + " and " + y + ", nothing else but the normal arrangement",
+           "SN.ini's " + PlaceSection(run) + " holds " + x + " and " + y +
+               ", nothing else but the normal arrangement",
            Quoted(FileBytes(kSettings)));
 
   ExpectClosesCleanly(run);
@@ -301,8 +301,8 @@ class DisplayChangeWatch {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"e2e display change watch";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     self->window_ = window;
     MSG msg;
@@ -327,14 +327,15 @@ void ScenarioMonitorsDisplayChange(Run& run) {
   auto& c = run.checks;
   const std::string stored = FileBytes(kSettings);
   DisplayChangeWatch watch;
-  c.Expect(probe::WaitUntil([&] { return watch.Ready(); }, 3000), "a window of the driver's watches for WM_DISPLAYCHANGE");
+  c.Expect(probe::WaitUntil([&] { return watch.Ready(); }, 3000),
+           "a window of the driver's watches for WM_DISPLAYCHANGE");
   if (!SetSecondMonitor(run, false)) return;
   Sleep(1000);  // room for the system's own message
   if (watch.Count() == 0) {
     c.Note("Wine sent no WM_DISPLAYCHANGE after the change in X: the driver sends it to the keypad");
     DWORD_PTR answer = 0;
-    c.Expect(SendMessageTimeoutW(run.main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024), SMTO_ABORTIFHUNG, 5000,
-                                 &answer) != 0,
+    c.Expect(SendMessageTimeoutW(run.main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024), SMTO_ABORTIFHUNG,
+                                 5000, &answer) != 0,
              "the keypad takes WM_DISPLAYCHANGE");
   } else {
     c.Note("Wine sent WM_DISPLAYCHANGE to the driver's window " + std::to_string(watch.Count()) + " time(s)");
@@ -388,18 +389,31 @@ void ScenarioMonitorsStraddling(Run& run) {
     bool extended;
     POINT want;
   } rows[] = {
-      {"mostly on the primary, 60 pixels on the second monitor", std::to_string(on_primary + s * 60), "200",
-       false, {on_primary, 200}},
-      {"mostly on the second monitor, 60 pixels on the primary", std::to_string(on_second - s * 60), "100",
-       false, {on_second, 100}},
+      {"mostly on the primary, 60 pixels on the second monitor",
+       std::to_string(on_primary + s * 60),
+       "200",
+       false,
+       {on_primary, 200}},
+      {"mostly on the second monitor, 60 pixels on the primary",
+       std::to_string(on_second - s * 60),
+       "100",
+       false,
+       {on_second, 100}},
       {"on the second monitor, 80 pixels below its bottom (no monitor there)",
-       std::to_string(on_second + s * 100), std::to_string(second_bottom - e.normal_height + 80), false,
+       std::to_string(on_second + s * 100),
+       std::to_string(second_bottom - e.normal_height + 80),
+       false,
        {on_second + s * 100, second_bottom - e.normal_height}},
       {"extended, mostly on the second monitor and 50 pixels below its bottom",
-       std::to_string(on_second - s * 60), std::to_string(second_bottom - e.extended_height + 50), true,
+       std::to_string(on_second - s * 60),
+       std::to_string(second_bottom - e.extended_height + 50),
+       true,
        {on_second, second_bottom - e.extended_height}},
-      {"on no monitor, 32 pixels below the second one", std::to_string(on_second + s * 200),
-       std::to_string(second_bottom + 32), false, {on_second + s * 200, second_bottom - e.normal_height}},
+      {"on no monitor, 32 pixels below the second one",
+       std::to_string(on_second + s * 200),
+       std::to_string(second_bottom + 32),
+       false,
+       {on_second + s * 200, second_bottom - e.normal_height}},
       {"on the primary, 40 pixels above its top", "200", "-40", false, {200, 0}},
       {"an x that is no number", "12a", "100", false, {design_x, design_y}},
   };
@@ -421,7 +435,8 @@ void ScenarioMonitorsStraddling(Run& run) {
 
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"monitors-right", ScenarioMonitors,
-     "two monitors as Wine shows them, the pointer on both, one after the second goes; the keypad on the primary",
+     "two monitors as Wine shows them, the pointer on both, one after the second goes; the keypad on the "
+     "primary",
      Runs::kEachEdition, "--two-monitors right"},
     {"monitors-left", ScenarioMonitors, "the same with the second monitor left of the primary",
      Runs::kEachEdition, "--two-monitors left"},
@@ -448,8 +463,8 @@ void ScenarioMonitorsStraddling(Run& run) {
     {"monitors-straddling-right", ScenarioMonitorsStraddling,
      "stored places across the two monitors, below one, on none, and not a number: where it starts",
      Runs::kEachEdition, "--two-monitors right"},
-    {"monitors-straddling-left", ScenarioMonitorsStraddling, "the same with the second monitor left of the primary",
-     Runs::kEachEdition, "--two-monitors left"},
+    {"monitors-straddling-left", ScenarioMonitorsStraddling,
+     "the same with the second monitor left of the primary", Runs::kEachEdition, "--two-monitors left"},
 });
 
 }  // namespace

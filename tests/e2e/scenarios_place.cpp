@@ -33,8 +33,9 @@ RECT WorkArea() {
 
 // A real drag from `from` by (dx, dy), the button held on the way.
 bool Drag(Run& run, POINT from, int dx, int dy) {
-  const std::string reply = probe::AskHost("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
-                                           std::to_string(from.x + dx) + " " + std::to_string(from.y + dy));
+  const std::string reply =
+      probe::AskHost("drag " + std::to_string(from.x) + " " + std::to_string(from.y) + " " +
+                     std::to_string(from.x + dx) + " " + std::to_string(from.y + dy));
   probe::Settle(run.main);
   Sleep(300);
   return run.checks.Expect(reply.rfind("ok", 0) == 0, "the runner drags", reply);
@@ -83,8 +84,8 @@ void ScenarioPlaceKept(Run& run) {
              std::string("a drag by ") + d.by + " moves it", At(r));
     c.Expect(GetForegroundWindow() == run.target_window, "the target keeps the focus");
     const std::string kept = FileBytes(kSettings);
-    c.Expect(kept.find(PlaceSection(run) + "\r\nx=" + std::to_string(r.left) + "\r\ny=" + std::to_string(r.top)) !=
-                 std::string::npos,
+    c.Expect(kept.find(PlaceSection(run) + "\r\nx=" + std::to_string(r.left) +
+                       "\r\ny=" + std::to_string(r.top)) != std::string::npos,
              "the place is kept the moment the drag ends", Quoted(kept));
     const RECT moved = r;
     if (!Restart(run)) return;
@@ -118,8 +119,8 @@ void ScenarioPlaceKept(Run& run) {
   // Both on: the compact arrangement returns to the extended height.
   Click(run.Control("按钮24"));
   r = probe::WindowRect(run.main);
-  c.Expect(r.bottom - r.top == run.edition.extended_height, "leaving the compact arrangement: the extended height",
-           RectText(r));
+  c.Expect(r.bottom - r.top == run.edition.extended_height,
+           "leaving the compact arrangement: the extended height", RectText(r));
   const int digits_hidden = IsWindowVisible(run.Control("按钮9")) ? 0 : 1;
   c.Expect(digits_hidden == 0, "the digits are shown again");
   Click(run.Control("扩展功能按钮"));
@@ -151,13 +152,14 @@ void ScenarioPlaceTwoBuilds(Run& run) {
 
   if (!StartKeypad(run)) return;
   r = probe::WindowRect(run.main);
-  c.Expect(EqualRect(&r, &mine) != FALSE, std::string("the ") + run.edition.id + " build comes back to its place",
-           At(r));
+  c.Expect(EqualRect(&r, &mine) != FALSE,
+           std::string("the ") + run.edition.id + " build comes back to its place", At(r));
   if (!c.Expect(StartKeypad(second), "the second build starts again")) return;
   r = probe::WindowRect(second.main);
   c.Expect(EqualRect(&r, &theirs) != FALSE, std::string("the ") + other->id + " build to its own", At(r));
   const std::string kept = FileBytes(kSettings);
-  c.Expect(kept.find(PlaceSection(run)) != std::string::npos && kept.find(PlaceSection(second)) != std::string::npos,
+  c.Expect(kept.find(PlaceSection(run)) != std::string::npos &&
+               kept.find(PlaceSection(second)) != std::string::npos,
            "SN.ini holds a section for each", Quoted(kept));
   ExpectClosesCleanly(second);
   Finish(second);

@@ -311,7 +311,8 @@ class Soak {
   int actions_not_taken_ = 0, focus_lost_ = 0, shell_took_focus_ = 0, action_phase_ = 0;
   std::string first_focus_loss_, last_operation_ = "none";
   bool stream_ok_ = true;
-  Operations holds_{"holds", "keys held with the pointer (each asked first which gestures a touch may start)"};
+  Operations holds_{"holds",
+                    "keys held with the pointer (each asked first which gestures a touch may start)"};
   Operations tray_{"tray_cycles", "hidden and shown from the tray"};
   Operations taskbar_{"taskbar_restarts", "taskbar restarts (\"TaskbarCreated\")"};
   Operations scale_{"scale_changes", "changes of the scale (WM_DPICHANGED)"};
@@ -420,11 +421,12 @@ std::string Soak::TouchAnswersWrong(HWND key) {
   const DWORD want = keypad::touch::kDisablePressAndHold | keypad::touch::kDisableFlicks;
   for (HWND asked : {run_.main, key}) {
     DWORD_PTR answer = 0xFFFFFFFF;
-    if (!SendMessageTimeoutW(asked, keypad::touch::kQuerySystemGestureStatus, 0, MAKELPARAM(centre.x, centre.y),
-                             SMTO_ABORTIFHUNG, 2000, &answer) ||
+    if (!SendMessageTimeoutW(asked, keypad::touch::kQuerySystemGestureStatus, 0,
+                             MAKELPARAM(centre.x, centre.y), SMTO_ABORTIFHUNG, 2000, &answer) ||
         answer != want) {
-      return std::string(asked == key ? "the key" : "the keypad's window") + " answered a touch at the key with " +
-             probe::Hex(static_cast<DWORD>(answer)) + ", not " + probe::Hex(want);
+      return std::string(asked == key ? "the key" : "the keypad's window") +
+             " answered a touch at the key with " + probe::Hex(static_cast<DWORD>(answer)) + ", not " +
+             probe::Hex(want);
     }
   }
   return "";

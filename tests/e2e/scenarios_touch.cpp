@@ -359,7 +359,8 @@ void ScenarioHeldKeyWindowChange(Run& run) {
   // A repeat may be under way as the foreground changes; none comes after.
   c.Expect(PressesAfter(held.events, at, 30) == 0, "no repeat after the other program came to the front",
            probe::Describe(held.events));
-  c.Expect(held.pressed_after_lift.empty(), "and nothing at the lift", probe::Describe(held.pressed_after_lift));
+  c.Expect(held.pressed_after_lift.empty(), "and nothing at the lift",
+           probe::Describe(held.pressed_after_lift));
   c.Expect(WholeKeysOf(held.events, VK_DOWN), "each key that went out is a whole press and release of ↓",
            probe::Describe(held.events));
   c.Expect(probe::TextOf(other.edit).empty(), "the other program's field got nothing",

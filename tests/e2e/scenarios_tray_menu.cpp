@@ -79,6 +79,14 @@ bool TaskbarTakesForeground(Run& run) {
 // A right click on the icon, as the shell reports it, with the taskbar in
 // front as on Windows; true once the menu is open.
 bool RightClickIcon(Run& run, const std::string& why) {
+  // As a trader would, the click comes once the keypad has seen the window in
+  // front (its target line shows it): on Windows it hears of it at once, under
+  // Wine at its next look.
+  if (GetForegroundWindow() == run.target_window) {
+    const std::wstring shown = L"→ " + probe::TextOf(run.target_window);
+    run.checks.Expect(probe::WaitUntil([&] { return probe::TextOf(TargetLine(run)) == shown; }, 2000),
+                      "the keypad has seen the target in front", Utf8(probe::TextOf(TargetLine(run))));
+  }
   if (!TaskbarTakesForeground(run)) return false;
   PostTray(run, WM_RBUTTONDOWN);
   PostTray(run, WM_RBUTTONUP);
@@ -203,11 +211,13 @@ void ScenarioTrayMenuAutostart(Run& run) {
     }
     c.Expect(xml.find(run.exe.substr(run.exe.find_last_of(L'\\') + 1)) != std::wstring::npos,
              "the task's command names this exe", Utf8(xml));
+    ExpectTargetInFront(run, "the task set");
   }
   // The check mark is read from the task: chosen again, it takes it off.
   if (RightClickIcon(run, "to take it off")) {
     c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen again");
     c.Expect(probe::WaitUntil([&] { return !Exists(file); }, 5000), "the task is removed", Utf8(file));
+    ExpectTargetInFront(run, "the task taken off");
   }
 }
 

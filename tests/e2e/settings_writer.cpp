@@ -70,7 +70,8 @@ int wmain(int argc, wchar_t** argv) {
     int failed = 0;
     for (int i = 0; i < count; ++i) {
       const std::string key = prefix + std::to_string(i);
-      const bool ok = settings.WriteSettings("stress", {{key, "v" + std::to_string(i)}}) == keypad::FileError::kNone;
+      const bool ok =
+          settings.WriteSettings("stress", {{key, "v" + std::to_string(i)}}) == keypad::FileError::kNone;
       report += (ok ? "ok " : "failed ") + key + "\n";
       failed += ok ? 0 : 1;
     }

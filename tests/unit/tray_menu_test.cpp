@@ -97,10 +97,7 @@ class WindowsDesk : public TrayMenuDesk {
     return allowed;
   }
   void ShowOrHide() override { journal.push_back(shown ? "hide" : "show"); }
-  void SetStartWithWindows(bool on) override {
-    journal.push_back(on ? "task on" : "task off");
-    if (task_takes_foreground) foreground = {kOwner, "MirevakOwner", true};
-  }
+  void SetStartWithWindows(bool on) override { journal.push_back(on ? "task on" : "task off"); }
   void Close() override { journal.push_back("close"); }
 
   // The right click on the icon, as the shell delivers it.
@@ -111,7 +108,6 @@ class WindowsDesk : public TrayMenuDesk {
   }
 
   bool shown = true, task_set = false, terminal_there = true, click_grant = false;
-  bool task_takes_foreground = false;
   ForegroundWindow foreground;
   TrayCommand chosen = TrayCommand::kNone;
   std::function<void()> while_open;
@@ -205,22 +201,6 @@ TEST(TrayMenu, GivesTheForegroundBackOnlyWhereTheMenuLeftItWithTheKeypadOrTheShe
     desk.RightClick(menu, c.typing_into);
     EXPECT_EQ(desk.journal, c.journal) << c.what;
     EXPECT_EQ(desk.foreground.id, c.front) << c.what;
-  }
-}
-
-// The scheduler's calls put the menu's owner back in front (measured under
-// Wine): the terminal gets the foreground back once more.
-TEST(TrayMenu, GivesTheForegroundBackAgainWhereTheCommandTookIt) {
-  for (bool takes : {false, true}) {
-    WindowsDesk desk;
-    desk.task_takes_foreground = takes;
-    desk.chosen = TrayCommand::kStartWithWindows;
-    TrayMenu menu;
-    desk.RightClick(menu, kTerminal);
-    std::vector<std::string> want = {"menu 隐藏键盘 unset", "forward 10", "task on"};
-    if (takes) want.push_back("forward 10");
-    EXPECT_EQ(desk.journal, want) << takes;
-    EXPECT_EQ(desk.foreground.id, kTerminal) << takes;
   }
 }
 
