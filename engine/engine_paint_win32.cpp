@@ -23,6 +23,11 @@ using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 // from the user32 the process already has: Windows 7 lacks the function, and
 // there the one system DPI of the window's screen serves.
 int DpiOf(HWND hwnd) {
+  // The keypad may be laid out larger than its monitor's scale: its windows
+  // are painted at the scale they are laid out at.
+  if (HANDLE own = GetPropW(GetAncestor(hwnd, GA_ROOT), keypad::kScaleProperty)) {
+    return static_cast<int>(reinterpret_cast<INT_PTR>(own));
+  }
   static const auto get_dpi = reinterpret_cast<GetDpiForWindowFn>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   UINT dpi = get_dpi != nullptr ? get_dpi(hwnd) : 0;

@@ -6,6 +6,7 @@
 #include "app/bind_by_name_win32.h"
 #include "app/commands.h"
 #include "app/dpi_win32.h"
+#include "app/keypad_size.h"
 #include "app/label_win32.h"
 #include "app/layout_modes.h"
 #include "app/startup.h"
@@ -70,7 +71,8 @@ bool MainWindow::Create(HINSTANCE instance) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   // Laid out for the primary monitor, where it first comes up.
-  edition_ = ScaleEdition(base_, PrimaryMonitorDpi());
+  monitor_dpi_ = PrimaryMonitorDpi();
+  edition_ = ScaleEdition(base_, KeypadDpi(monitor_dpi_, size_));
   scale_.LoadIcons(instance, edition_.dpi);
   RegisterHelperClasses(instance);
 
@@ -99,6 +101,9 @@ bool MainWindow::Create(HINSTANCE instance) {
   tray_toggle_.SetWindow(
       hwnd_, [this] { held_key_.Stop(); }, [this] { place_.SettleOnScreen(); });
   tray_menu_.SetWindows(hwnd_, owner_);
+  tray_menu_.OnSizeChosen([this](int percent) {
+    if (keypad_) ChangeKeypadSize(*keypad_, percent);
+  });
   HoldGestureStatus(hwnd_, touch::BackgroundGestureStatus());
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   scale_.SetIconsOf(hwnd_);
@@ -321,7 +326,10 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 void MainWindow::LayOut(int dpi) {
   if (dpi <= 0) return;
   const Edition before = edition_;
-  edition_ = ScaleEdition(base_, dpi);
+  monitor_dpi_ = dpi;
+  edition_ = ScaleEdition(base_, KeypadDpi(dpi, size_));
+  // The skin engine paints the keypad's controls at the keypad's own scale.
+  SetPropW(hwnd_, kScaleProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(edition_.dpi)));
   RedrawSuspended redraw(hwnd_);
   scale_.LayOut(edition_);
   line_.LayOut(edition_);
@@ -334,7 +342,7 @@ void MainWindow::LayOut(int dpi) {
 }
 
 Size MainWindow::SizeAt(int dpi) {
-  const Edition at = ScaleEdition(base_, dpi);
+  const Edition at = ScaleEdition(base_, KeypadDpi(dpi, size_));
   if (!arranged_ || !keypad_) return {at.design_width, at.design_height};
   const Arrangement now = CurrentArrangement(*keypad_);
   if (now.compact) return {at.compact_width, at.compact_height};
@@ -390,6 +398,16 @@ void MainWindow::OnDestroy() {
   tray_.Remove();
   SetExtendedStyle(hwnd_, 0);
   ExitProcess(0);
+}
+
+// At the new size the arrangement stays, the top-left corner stays, and the
+// keypad is kept on a screen. Still hidden before its first placing, it is
+// laid out at the size the placing then gives it.
+void MainWindow::SetKeypadSize(int percent) {
+  if (percent == size_) return;
+  size_ = percent;
+  LayOut(monitor_dpi_);
+  if (started_) place_.SettleOnScreen();
 }
 
 void MainWindow::AddTrayIcon() {

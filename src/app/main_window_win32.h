@@ -48,6 +48,8 @@ class MainWindow : public Window, private ScaledWindow {
   Size OuterSize() override;
   void SetOuterWidth(int width) override;
   void SetOuterHeight(int height) override;
+  int KeypadSize() override { return size_; }
+  void SetKeypadSize(int percent) override;
   void SetWindowCaption(const std::string& text) override;
   void AddTrayIcon() override;
   void ShowTrayNotice(const std::string& title, const std::string& text) override;
@@ -57,7 +59,9 @@ class MainWindow : public Window, private ScaledWindow {
  private:
   // ScaledWindow
   Size SizeAt(int dpi) override;
-  int LaidOutDpi() override { return edition_.dpi; }
+  // The monitor's DPI the keypad was last laid out for (its own is that
+  // times its size).
+  int LaidOutDpi() override { return monitor_dpi_; }
   void LayOut(int dpi) override;
   Rect Bounds() override;
   void SetBounds(const Rect& bounds) override;
@@ -97,6 +101,8 @@ class MainWindow : public Window, private ScaledWindow {
   UINT startup_phase_ = 0;
   bool started_ = false;   // clicks no longer activate the window
   bool arranged_ = false;  // sized for the edition: a change of scale keeps its arrangement
+  int size_ = 100;         // the keypad's size on top of the monitor's scale, percent
+  int monitor_dpi_ = 96;   // the scale of the monitor it is laid out for
 };
 
 }  // namespace keypad

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/keypad_size.h"
 #include "settings/numbers.h"
 
 namespace keypad {
@@ -36,22 +37,24 @@ std::string PlaceSection(const Edition& edition) {
 }
 
 SavedPlace ParseSavedPlace(const std::string& x, const std::string& y, const std::string& compact,
-                           const std::string& extended) {
+                           const std::string& extended, const std::string& size) {
   SavedPlace saved;
   saved.has_place = ParseCoordinate(x, &saved.at.x) && ParseCoordinate(y, &saved.at.y);
   if (!saved.has_place) saved.at = {};
   // "0", "1" or, as anything else, absent: the normal arrangement.
   saved.arrangement.compact = IsOn(compact);
   saved.arrangement.extended = IsOn(extended);
+  saved.size = ParseKeypadSize(size);
   return saved;
 }
 
 SavedPlace ReadSavedPlace(Keypad& k) {
   const std::vector<std::string> v =
       k.user_settings
-          .ReadAtStartup(PlaceSection(k.edition), {{"x", ""}, {"y", ""}, {"compact", ""}, {"extended", ""}})
+          .ReadAtStartup(PlaceSection(k.edition),
+                         {{"x", ""}, {"y", ""}, {"compact", ""}, {"extended", ""}, {"size", ""}})
           .values;
-  return ParseSavedPlace(v[0], v[1], v[2], v[3]);
+  return ParseSavedPlace(v[0], v[1], v[2], v[3], v[4]);
 }
 
 void SavePlace(Keypad& k, Point at) {

@@ -19,6 +19,7 @@ struct SavedPlace {
   bool has_place = false;  // x and y both stored and sound
   Point at;                // the window's outer top-left corner, virtual-screen pixels
   Arrangement arrangement;
+  int size = 100;  // the keypad's size on top of the monitor's scale, in percent
 };
 
 // The section of the build's own.
@@ -27,9 +28,9 @@ std::string PlaceSection(const Edition& edition);
 // Each value that is not sound counts as absent, and so as a fresh start: a
 // place needs both coordinates as plain decimal numbers a virtual screen can
 // hold (a hand-edited far place is sound; it is brought onto a screen); a
-// toggle is "1" or "0".
+// toggle is "1" or "0"; a size one of the menu's.
 SavedPlace ParseSavedPlace(const std::string& x, const std::string& y, const std::string& compact,
-                           const std::string& extended);
+                           const std::string& extended, const std::string& size = "");
 
 // Read with the start-up's other settings.
 SavedPlace ReadSavedPlace(Keypad& k);

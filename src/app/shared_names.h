@@ -25,6 +25,9 @@ constexpr wchar_t kLabelClass[] = L"MirevakLabel";
 constexpr wchar_t kTargetLineClass[] = L"MirevakTargetLine";
 constexpr wchar_t kPinnedProperty[] = L"MirevakPinned";
 constexpr wchar_t kEditorClass[] = L"MirevakButtonEditor";
+// On the keypad's main window: the DPI its controls are laid out at (the
+// monitor's times the keypad's size), which the engine paints them at.
+constexpr wchar_t kScaleProperty[] = L"MirevakScale";
 
 // ---- the main window's controls and tray icon -----------------------------------
 

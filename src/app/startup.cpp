@@ -23,6 +23,7 @@ void RunStartupSequence(Keypad& k) {
   // Placed, scaled and arranged while still hidden, so that it appears
   // where it was left at once, painted once.
   const SavedPlace saved = ReadSavedPlace(k);
+  k.window.SetKeypadSize(saved.size);
   k.window.PlaceForTheFirstTime(saved.has_place ? &saved.at : nullptr);
   RestoreArrangement(k, saved.arrangement);
   k.window.ShowForTheFirstTime();

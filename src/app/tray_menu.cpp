@@ -1,5 +1,7 @@
 #include "app/tray_menu.h"
 
+#include "app/keypad_size.h"
+
 namespace keypad {
 
 namespace {
@@ -19,17 +21,20 @@ MenuItem Separator() {
   return item;
 }
 
-// The keypad's size on top of the monitor's scale is not there yet: the
-// sizes are shown, the keypad's own one checked, the others not to be chosen.
-MenuItem Sizes() {
+constexpr TrayCommand kSizeCommands[] = {TrayCommand::kSize100, TrayCommand::kSize125, TrayCommand::kSize150,
+                                         TrayCommand::kSize175, TrayCommand::kSize200};
+static_assert(sizeof kSizeCommands / sizeof kSizeCommands[0] == sizeof kKeypadSizes / sizeof kKeypadSizes[0],
+              "one command for each size");
+
+// The sizes on top of the monitor's scale, the keypad's own one checked.
+MenuItem Sizes(int now) {
   MenuItem item;
   item.kind = MenuItem::Kind::kSubmenu;
   item.text = "键盘大小";
-  item.submenu = {Command("100%", TrayCommand::kSize100, true),
-                  Command("125%", TrayCommand::kSize125, false, false),
-                  Command("150%", TrayCommand::kSize150, false, false),
-                  Command("175%", TrayCommand::kSize175, false, false),
-                  Command("200%", TrayCommand::kSize200, false, false)};
+  for (size_t i = 0; i < sizeof kKeypadSizes / sizeof kKeypadSizes[0]; ++i) {
+    const std::string text = std::to_string(kKeypadSizes[i]) + "%";
+    item.submenu.push_back(Command(text.c_str(), kSizeCommands[i], kKeypadSizes[i] == now));
+  }
   return item;
 }
 
@@ -46,10 +51,17 @@ void GiveBack(TrayMenuDesk& desk, std::uintptr_t typing_into) {
 
 }  // namespace
 
+int SizeChosen(TrayCommand command) {
+  for (size_t i = 0; i < sizeof kSizeCommands / sizeof kSizeCommands[0]; ++i) {
+    if (kSizeCommands[i] == command) return kKeypadSizes[i];
+  }
+  return 0;
+}
+
 std::vector<MenuItem> TrayMenuItems(const TrayMenuState& state) {
   return {Command(state.keypad_shown ? "隐藏键盘" : "显示键盘", TrayCommand::kShowOrHide),
           Separator(),
-          Sizes(),
+          Sizes(state.keypad_size),
           Command("开机自动启动", TrayCommand::kStartWithWindows, state.starts_with_windows),
           Separator(),
           Command("退出", TrayCommand::kExit)};
@@ -60,6 +72,7 @@ void TrayMenu::Open(TrayMenuDesk& desk, std::uintptr_t typing_into) {
   TrayMenuState state;
   state.keypad_shown = desk.KeypadShown();
   state.starts_with_windows = desk.StartsWithWindows();
+  state.keypad_size = desk.KeypadSize();
   open_ = true;
   const TrayCommand chosen = desk.ShowMenu(TrayMenuItems(state));
   open_ = false;
@@ -77,12 +90,14 @@ void TrayMenu::Open(TrayMenuDesk& desk, std::uintptr_t typing_into) {
     case TrayCommand::kExit:
       desk.Close();
       break;
-    case TrayCommand::kNone:
     case TrayCommand::kSize100:
     case TrayCommand::kSize125:
     case TrayCommand::kSize150:
     case TrayCommand::kSize175:
     case TrayCommand::kSize200:
+      desk.ChangeKeypadSize(SizeChosen(chosen));
+      break;
+    case TrayCommand::kNone:
       break;
   }
 }

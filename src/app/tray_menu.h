@@ -45,7 +45,11 @@ struct MenuItem {
 struct TrayMenuState {
   bool keypad_shown = true;
   bool starts_with_windows = false;
+  int keypad_size = 100;  // percent, one of kKeypadSizes
 };
+
+// The size a 键盘大小 command chooses, in percent; 0 for any other command.
+int SizeChosen(TrayCommand command);
 
 std::vector<MenuItem> TrayMenuItems(const TrayMenuState& state);
 
@@ -66,6 +70,9 @@ class TrayMenuDesk {
   // What a left click on the icon does.
   virtual void ShowOrHide() = 0;
   virtual void SetStartWithWindows(bool on) = 0;
+  // The keypad's size on top of the monitor's scale, in percent.
+  virtual int KeypadSize() = 0;
+  virtual void ChangeKeypadSize(int percent) = 0;
   // Ends the keypad as its close button does.
   virtual void Close() = 0;
 };

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/autostart_task.h"
 #include "app/autostart_task_win32.h"
@@ -29,6 +31,8 @@ class TrayMenuWin32 : public TrayMenuDesk {
     keypad_ = keypad;
     owner_ = owner;
   }
+  // What a chosen size does (laid out and kept).
+  void OnSizeChosen(std::function<void(int)> change_size) { change_size_ = std::move(change_size); }
   // The icon's right-button release (also the menu key on the focused icon).
   void Open();
   bool open() const { return menu_.open(); }
@@ -42,6 +46,10 @@ class TrayMenuWin32 : public TrayMenuDesk {
   bool BringForward(std::uintptr_t window) override;
   void ShowOrHide() override { toggle_.Clicked(); }
   void SetStartWithWindows(bool on) override;
+  int KeypadSize() override { return window_.KeypadSize(); }
+  void ChangeKeypadSize(int percent) override {
+    if (change_size_) change_size_(percent);
+  }
   void Close() override;
 
  private:
@@ -57,6 +65,7 @@ class TrayMenuWin32 : public TrayMenuDesk {
   TrayMenu menu_;
   Win32TaskScheduler scheduler_;
   std::unique_ptr<Autostart> autostart_;
+  std::function<void(int)> change_size_;
 };
 
 }  // namespace keypad

@@ -32,6 +32,12 @@ class Window {
   virtual void SetOuterWidth(int width) = 0;
   virtual void SetOuterHeight(int height) = 0;
 
+  // The keypad's size on top of its monitor's scale, in percent. Set, the
+  // window is laid out at it with the top-left corner staying (kept on a
+  // screen once shown); before the first placing it is only remembered.
+  virtual int KeypadSize() = 0;
+  virtual void SetKeypadSize(int percent) = 0;
+
   virtual void SetWindowCaption(const std::string& text) = 0;
   virtual void AddTrayIcon() = 0;
   // A notice that pops up from the tray icon, taking neither the focus nor the

@@ -16,6 +16,25 @@ const char kNoCodeTitle[] = "提示";
 const char kNotDigitText[] = "遇到非数字";
 const char kNotDigitTitle[] = "错误";
 constexpr int kPaceMs = 60;
+// How long the window before the code's own box may take to be in front
+// again once the box has closed, looked at every few milliseconds.
+constexpr int kBoxClosingMs = 300;
+constexpr int kBoxClosingStepMs = 10;
+
+// A box of the code's own (a character that is no digit) had the front while
+// it was open. As it closes the system gives the front back to the window
+// before it in its own time (under Wine a moment later): the code's window
+// is waited for, not taken as another that came forward.
+void AwaitFrontAfterBox(Keypad& k, std::uintptr_t target) {
+  for (int waited = 0; waited < kBoxClosingMs && k.keys.WindowInFront() != target;
+       waited += kBoxClosingStepMs) {
+    k.wait.WaitWithMessages(kBoxClosingStepMs);
+  }
+}
+
+bool IsDigit(const std::string& character) {
+  return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
 
 }  // namespace
 
@@ -24,9 +43,7 @@ std::string SlotKey(int slot) {
 }
 
 int DigitToKey(Keypad& k, const std::string& character) {
-  if (character.size() == 1 && character[0] >= '0' && character[0] <= '9') {
-    return vk::Digit(character[0] - '0');
-  }
+  if (IsDigit(character)) return vk::Digit(character[0] - '0');
   k.boxes.ShowMessage(kNotDigitText, kNotDigitTitle, false);
   return 0;
 }
@@ -51,6 +68,7 @@ void TypeCode(Keypad& k, const std::string& button) {
     const std::string code = k.window.Tag(button);
     const std::string character = i < code.size() ? code.substr(i, 1) : std::string();
     const int key = DigitToKey(k, character);
+    if (!IsDigit(character)) AwaitFrontAfterBox(k, target);
     if (k.keys.WindowInFront() != target) return k.target.CodeStopped();
     SendKey(k.keys, key, 0);
     k.wait.WaitWithMessages(kPaceMs);

@@ -47,6 +47,9 @@ void ExpectEachControlAnswers(Run& run, const std::string& arrangement) {
   RECT client{};
   GetClientRect(run.main, &client);
   MapWindowPoints(run.main, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  // The target line lies over the lower edge of the rows the height leaves
+  // half shown: what it covers is not there to be touched.
+  const RECT line = probe::WindowRect(TargetLine(run));
   int on_screen = 0;
   for (size_t i = 0; i < run.edition.controls.size(); ++i) {
     const ControlSpec& spec = run.edition.controls[i];
@@ -55,7 +58,7 @@ void ExpectEachControlAnswers(Run& run, const std::string& arrangement) {
     // A control the arrangement leaves beyond the window's edge (the compact
     // one shrinks the window) is not there to be touched, but answers all the same.
     const DWORD want = spec.action == Action::kCodeButton ? kNoFlicks : kNoPressAndHold | kNoFlicks;
-    if (IsWindowVisible(control) && PtInRect(&client, centre)) {
+    if (IsWindowVisible(control) && PtInRect(&client, centre) && !PtInRect(&line, centre)) {
       ++on_screen;
       c.Expect(WindowFromPoint(centre) == control,
                arrangement + ": " + Name(spec) + " is the window under a touch at its centre");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editions/dpi_scaling.h"
 #include "helpers.h"
 
 namespace e2e {
@@ -221,6 +222,86 @@ void ScenarioTrayMenuAutostart(Run& run) {
   }
 }
 
+// ---- the keypad's size ------------------------------------------------------------------
+
+// Where the keypad's top-left corner goes at `size` from `corner`: it stays,
+// unless the keypad would then reach past the work area, where it moves as
+// little as it must.
+POINT KeptOnScreen(const Run& run, POINT corner, int size) {
+  const Edition at = keypad::ScaleEdition(run.edition, 96 * size / 100);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(corner, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  corner.x = std::max(std::min(corner.x, work.right - at.width), work.left);
+  corner.y = std::max(std::min(corner.y, work.bottom - at.normal_height), work.top);
+  return corner;
+}
+
+// The keypad at `size` percent on this 100 % display: its outer size and every
+// control's place and size as on a monitor of that scale, its top-left corner
+// at `corner`.
+void ExpectLaidOutAt(Run& run, int size, POINT corner, const std::string& when) {
+  auto& c = run.checks;
+  const Edition at = keypad::ScaleEdition(run.edition, 96 * size / 100);
+  const RECT r = probe::WindowRect(run.main);
+  const RECT want{corner.x, corner.y, corner.x + at.width, corner.y + at.normal_height};
+  c.Expect(EqualRect(&r, &want) != FALSE, when + ": the keypad at " + RectText(want), RectText(r));
+  int wrong = 0;
+  std::string first;
+  for (size_t i = 0; i < at.controls.size(); ++i) {
+    const ControlSpec& spec = at.controls[i];
+    const RECT shown = probe::ClientRectInParent(run.Control(i));
+    const RECT table{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height};
+    if (!EqualRect(&shown, &table)) {
+      if (wrong++ == 0) first = Name(spec) + " at " + RectText(shown) + ", not " + RectText(table);
+    }
+  }
+  c.Expect(wrong == 0, when + ": every control at its place and size scaled from the design", first);
+  RECT client{};
+  GetClientRect(run.main, &client);
+  const RECT line = probe::ClientRectInParent(TargetLine(run));
+  c.Expect(line.bottom == client.bottom && line.bottom - line.top == at.line_height,
+           when + ": the target line " + std::to_string(at.line_height) + " pixels high at the bottom",
+           RectText(line));
+}
+
+// Opens the menu and chooses the n-th size of 键盘大小 (0: 100 %).
+bool ChooseSize(Run& run, int n, const std::string& why) {
+  if (!RightClickIcon(run, why)) return false;
+  std::vector<WORD> keys = {VK_DOWN, VK_DOWN, VK_RIGHT};
+  for (int i = 0; i < n; ++i) keys.push_back(VK_DOWN);
+  keys.push_back(VK_RETURN);
+  return run.checks.Expect(Type(keys) && MenuCloses(run), "a size is chosen (" + why + ")");
+}
+
+void ScenarioKeypadSize(Run& run) {
+  auto& c = run.checks;
+  if (!c.Expect(run.edition.dpi == 96, "a display at 100 %")) return;
+  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  const RECT start = probe::WindowRect(run.main);
+  POINT corner{start.left, start.top};
+  const POINT design = corner;
+  ExpectLaidOutAt(run, 100, corner, "at the start");
+  const struct { int index, size; } sizes[] = {{2, 150}, {4, 200}, {1, 125}, {0, 100}, {3, 175}};
+  for (const auto& s : sizes) {
+    const std::string when = std::to_string(s.size) + " %";
+    if (!ChooseSize(run, s.index, when)) return;
+    probe::Settle(run.main);
+    corner = KeptOnScreen(run, corner, s.size);
+    ExpectLaidOutAt(run, s.size, corner, when);
+    ExpectTargetInFront(run, when);
+    const std::string kept = FileBytes(kSettings);
+    c.Expect(kept.find("size=" + std::to_string(s.size)) != std::string::npos, when + ": kept in SN.ini",
+             Quoted(kept));
+  }
+  // Never what the keys send: a key lands as before.
+  ExpectKeyLands(run, "按钮12", L"1", "at 175 %");
+  // The next start comes up at the size, at its place, in one step.
+  if (!StartKeypad(run)) return;
+  ExpectLaidOutAt(run, 175, KeptOnScreen(run, design, 175), "after a restart");
+}
+
 // ---- 退出 -------------------------------------------------------------------------------
 
 // The run folder's files, each as "name size".
@@ -266,6 +347,9 @@ void ScenarioTrayMenuExit(Run& run) {
      "a right click opens the menu, Esc closes it; its first item hides and shows"},
     {"tray-menu-autostart", ScenarioTrayMenuAutostart,
      "\"开机自动启动\" registers the task in Task Scheduler and removes it"},
+    {"keypad-size", ScenarioKeypadSize,
+     "each size of 键盘大小 scales the keypad as a monitor of that scale would, kept across a restart",
+     Runs::kEachEdition, "--desktop 1280x1024"},
     {"tray-menu-exit", ScenarioTrayMenuExit, "\"退出\" ends the keypad with exit code 0, its files intact"},
 });
 

@@ -128,27 +128,41 @@ TEST(TypeCode, StopsWhenAnotherWindowComesToTheFront) {
   }
 }
 
-// Back in front by the next key (the code's own message box opened and
-// closed in between), the code goes on.
-TEST(TypeCode, GoesOnWhereTheCodesWindowIsInFrontAtEachKey) {
-  Rig rig;
-  GiveCode(rig, "自定义1", "6A1");
-  rig.boxes.during = [&] { rig.keys.in_front = 9; };  // the box is in front while open
-  rig.wait.during = [&](int) { rig.keys.in_front = 1; };
-  TypeCode(rig.keypad, "自定义1");
-  EXPECT_EQ(rig.keys.events, (Events{"d54", "u54"})) << "the box left another window in front: stopped";
-
-  Rig back;
-  GiveCode(back, "自定义1", "6A1");
-  int shown = 0;
-  back.boxes.during = [&] {
-    ++shown;
-    back.keys.in_front = 9;
-    back.keys.in_front = 1;  // closed: the terminal is in front again
+// The code's own message box (a character that is no digit) has the front
+// while it is open. Back in front as it closes, or a moment later (under Wine
+// the system hands the front back in its own time), the code's window gets
+// the rest; another window still in front after that waiting stops the code.
+TEST(TypeCode, GoesOnWhereTheCodesWindowIsBackAfterItsOwnBox) {
+  const struct {
+    const char* what;
+    int back_after_waits;  // -1: another window stays in front
+    Events want;
+  } cases[] = {
+      {"back as the box closes", 0, {"d54", "u54", "d0", "u0", "d49", "u49", "d13", "u13"}},
+      {"back a moment later", 3, {"d54", "u54", "d0", "u0", "d49", "u49", "d13", "u13"}},
+      {"another window stays in front", -1, {"d54", "u54"}},
   };
-  TypeCode(back.keypad, "自定义1");
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(back.keys.events, (Events{"d54", "u54", "d0", "u0", "d49", "u49", "d13", "u13"}));
+  for (const auto& c : cases) {
+    Rig rig;
+    GiveCode(rig, "自定义1", "6A1");
+    int box_closed_at = -1;
+    rig.boxes.during = [&] {
+      rig.keys.in_front = 9;  // the box, then whatever the system puts in front
+      box_closed_at = rig.wait.waits;
+      if (c.back_after_waits == 0) rig.keys.in_front = 1;
+    };
+    rig.wait.during = [&](int n) {
+      if (c.back_after_waits > 0 && box_closed_at >= 0 && n + 1 - box_closed_at == c.back_after_waits)
+        rig.keys.in_front = 1;
+    };
+    TypeCode(rig.keypad, "自定义1");
+    EXPECT_EQ(rig.keys.events, c.want) << c.what;
+    const int waited_after_box = rig.wait.waits - box_closed_at;
+    if (c.back_after_waits < 0) {
+      EXPECT_EQ(waited_after_box, 30) << c.what << ": 300 ms in steps of 10, then stopped";
+      EXPECT_EQ(std::count(rig.journal.begin(), rig.journal.end(), "code stopped"), 1) << c.what;
+    }
+  }
 }
 
 TEST(DigitToKey, MapsOnlySingleAsciiDigits) {

@@ -69,7 +69,8 @@ TEST(SavedPlace, AStartPutsTheWindowWhereItWasLeftBeforeShowingIt) {
   const auto at = [&](const std::string& line) {
     return std::find(rig.journal.begin(), rig.journal.end(), line) - rig.journal.begin();
   };
-  EXPECT_LT(at("placed 1400,-20"), at("height 590")) << "scaled for its monitor before it is arranged";
+  ASSERT_LT(at("height 612"), rig.journal.size()) << "arranged at the extended height";
+  EXPECT_LT(at("placed 1400,-20"), at("height 612")) << "scaled for its monitor before it is arranged";
   EXPECT_LT(at("caption 按钮24=常规▼"), at("shown"));
   EXPECT_EQ(std::count(rig.journal.begin(), rig.journal.end(), "click"), 0) << "no click sound";
   EXPECT_EQ(rig.settings.values, before) << "a start writes nothing of the place";

@@ -57,19 +57,30 @@ TEST(TrayMenu, EachItemCarriesItsCommand) {
   for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].command, want[i]) << i;
 }
 
-// The size on top of the monitor's scale is not there yet: the keypad's
-// own size, 100 %, is checked, the others are there but greyed.
-TEST(TrayMenu, TheSizesShowOneHundredPercentCheckedAndTheOthersGreyed) {
-  const MenuItem sizes = TrayMenuItems({true, false})[2];
-  EXPECT_EQ(Rows(sizes.submenu),
-            (std::vector<std::string>{"100% [x]", "(125%)", "(150%)", "(175%)", "(200%)"}));
+// The sizes on top of the monitor's scale: every one can be chosen, the
+// keypad's own is checked.
+TEST(TrayMenu, TheSizesCheckTheKeypadsOwn) {
   const std::vector<TrayCommand> want = {TrayCommand::kSize100, TrayCommand::kSize125, TrayCommand::kSize150,
                                          TrayCommand::kSize175, TrayCommand::kSize200};
-  ASSERT_EQ(sizes.submenu.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(sizes.submenu[i].command, want[i]) << i;
-    EXPECT_EQ(sizes.submenu[i].kind, Kind::kCommand) << i;
+  const struct {
+    int size;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {100, {"100% [x]", "125%", "150%", "175%", "200%"}},
+      {150, {"100%", "125%", "150% [x]", "175%", "200%"}},
+      {200, {"100%", "125%", "150%", "175%", "200% [x]"}},
+  };
+  for (const auto& c : cases) {
+    const MenuItem sizes = TrayMenuItems({true, false, c.size})[2];
+    EXPECT_EQ(Rows(sizes.submenu), c.rows) << c.size;
+    ASSERT_EQ(sizes.submenu.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(sizes.submenu[i].command, want[i]) << i;
+      EXPECT_EQ(sizes.submenu[i].kind, Kind::kCommand) << i;
+      EXPECT_EQ(SizeChosen(want[i]), std::vector<int>({100, 125, 150, 175, 200})[i]) << i;
+    }
   }
+  EXPECT_EQ(SizeChosen(TrayCommand::kExit), 0);
 }
 
 // The desktop as Windows keeps it: the shell's click made the taskbar the
@@ -98,6 +109,8 @@ class WindowsDesk : public TrayMenuDesk {
   }
   void ShowOrHide() override { journal.push_back(shown ? "hide" : "show"); }
   void SetStartWithWindows(bool on) override { journal.push_back(on ? "task on" : "task off"); }
+  int KeypadSize() override { return size; }
+  void ChangeKeypadSize(int percent) override { journal.push_back("size " + std::to_string(percent)); }
   void Close() override { journal.push_back("close"); }
 
   // The right click on the icon, as the shell delivers it.
@@ -108,6 +121,7 @@ class WindowsDesk : public TrayMenuDesk {
   }
 
   bool shown = true, task_set = false, terminal_there = true, click_grant = false;
+  int size = 100;
   ForegroundWindow foreground;
   TrayCommand chosen = TrayCommand::kNone;
   std::function<void()> while_open;
@@ -135,11 +149,7 @@ TEST(TrayMenu, RunsTheChosenCommandAfterGivingTheForegroundBack) {
        TrayCommand::kStartWithWindows,
        {"menu 显示键盘 set", "forward 10", "task off"}},
       {"exit", true, true, TrayCommand::kExit, {"menu 隐藏键盘 set", "forward 10", "close"}},
-      {"a size (greyed; nothing yet)",
-       true,
-       false,
-       TrayCommand::kSize150,
-       {"menu 隐藏键盘 unset", "forward 10"}},
+      {"a size", true, false, TrayCommand::kSize150, {"menu 隐藏键盘 unset", "forward 10", "size 150"}},
   };
   for (const auto& c : cases) {
     WindowsDesk desk;

@@ -68,6 +68,11 @@ void FakeWindow::ShowTrayNotice(const std::string& title, const std::string& tex
   notices.push_back(title + "|" + text);
   journal_.push_back("notice " + title);
 }
+void FakeWindow::SetKeypadSize(int percent) {
+  keypad_size = percent;
+  journal_.push_back("size " + std::to_string(percent));
+}
+
 void FakeWindow::PlaceForTheFirstTime(const Point* place) {
   size = {edition_.width, edition_.normal_height};
   journal_.push_back(place ? "placed " + std::to_string(place->x) + "," + std::to_string(place->y)

@@ -31,6 +31,9 @@ class FakeWindow : public Window {
   Size OuterSize() override { return size; }
   void SetOuterWidth(int width) override;
   void SetOuterHeight(int height) override;
+  int KeypadSize() override { return keypad_size; }
+  // Journaled as "size 150".
+  void SetKeypadSize(int percent) override;
   void SetWindowCaption(const std::string& text) override;
   void AddTrayIcon() override;
   void ShowTrayNotice(const std::string& title, const std::string& text) override;
@@ -46,6 +49,7 @@ class FakeWindow : public Window {
 
   std::map<std::string, Control> controls;
   Size size;
+  int keypad_size = 100;
   std::string window_caption;
   std::vector<std::string> notices;  // "title|text"
 
