@@ -39,9 +39,11 @@ void ExpectFollows(Run& run, HWND line, const std::function<void()>& change, con
                    const std::string& what) {
   change();
   const long ms = MsUntilLine(line, [&](const std::wstring& text) { return text == want; });
-  run.checks.Expect(ms >= 0 && static_cast<DWORD>(ms) <= kFollowMs * probe::WaitScale(),
+  const bool in_time = ms >= 0 && static_cast<DWORD>(ms) <= kFollowMs * probe::WaitScale();
+  run.checks.Expect(in_time,
                     what + ": the line reads " + Utf8(want) + " within " + std::to_string(kFollowMs) + " ms",
                     Utf8(probe::TextOf(line)) + " after " + std::to_string(ms) + " ms");
+  if (in_time) run.checks.Note(what + ": " + std::to_string(ms) + " ms");
 }
 
 void ExpectLine(Run& run, HWND line, const std::wstring& want, const std::string& what) {
