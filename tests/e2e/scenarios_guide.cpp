@@ -56,6 +56,11 @@ void ScenarioGuidePictures(Run& run) {
   auto& c = run.checks;
   if (!c.Expect(WriteBytes(kSettings, GuideSettings()), "SN.ini with four code buttons is written")) return;
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  // The target line shows where the keys go: a terminal, as a trader sees it.
+  const std::wstring terminal = FromGbk(Gbk("交易终端 - 委托下单"));
+  SetWindowTextW(run.target_window, terminal.c_str());
+  c.Expect(probe::WaitUntil([&] { return probe::TextOf(TargetLine(run)) == L"→ " + terminal; }, 2000),
+           "the target line shows the terminal", Utf8(probe::TextOf(TargetLine(run))));
   c.Expect(probe::TextOf(run.Control("自定义1")) == FromGbk(Gbk("招商银行")), "自定义1 reads 招商银行");
   c.Expect(Height(run.main) == run.edition.normal_height, "the normal height");
   Picture(run, "normal", probe::WindowRect(run.main));
