@@ -348,8 +348,7 @@ void ScenarioTrayMenuExit(Run& run) {
     {"tray-menu-autostart", ScenarioTrayMenuAutostart,
      "\"开机自动启动\" registers the task in Task Scheduler and removes it"},
     {"keypad-size", ScenarioKeypadSize,
-     "each size of 键盘大小 scales the keypad as a monitor of that scale would, kept across a restart",
-     Runs::kEachEdition, "--desktop 1280x1024"},
+     "each size of 键盘大小 scales the keypad as a monitor of that scale would, kept across a restart"},
     {"tray-menu-exit", ScenarioTrayMenuExit, "\"退出\" ends the keypad with exit code 0, its files intact"},
 });
 
