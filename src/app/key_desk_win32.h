@@ -2,7 +2,7 @@
 // pinned one is still there, and bringing it forward.
 #pragma once
 
-#include "app/key_target.h"
+#include "app/pinned_keys.h"
 
 namespace keypad {
 

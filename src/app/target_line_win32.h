@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "app/key_desk_win32.h"
-#include "app/key_target.h"
+#include "app/pinned_keys.h"
 #include "app/target_line.h"
 #include "editions/edition.h"
 

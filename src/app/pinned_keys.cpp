@@ -1,4 +1,4 @@
-#include "app/key_target.h"
+#include "app/pinned_keys.h"
 
 namespace keypad {
 
