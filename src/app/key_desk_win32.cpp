@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "app/tray_toggle_win32.h"
+
 namespace keypad {
 
 namespace {
@@ -30,7 +32,7 @@ std::uintptr_t Win32KeyDesk::Foreground() {
 }
 
 bool Win32KeyDesk::IsWindowThere(std::uintptr_t window) {
-  return IsWindow(Handle(window)) && IsWindowVisible(Handle(window));
+  return IsWindowShown(window);
 }
 
 bool Win32KeyDesk::BelongsTo(std::uintptr_t window, std::uintptr_t owner) {

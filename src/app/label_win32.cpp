@@ -9,34 +9,17 @@ namespace {
 void Paint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  wchar_t text[64] = {};
-  GetWindowTextW(hwnd, text, 64);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  DrawTextW(dc, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
+  DrawOwnText(hwnd, dc, GetSysColor(COLOR_BTNTEXT));
   EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result = 0;
+  if (OwnTextMessage(hwnd, msg, wp, lp, &result)) return result;
   switch (msg) {
     case WM_PAINT:
       Paint(hwnd);
       return 0;
-    case WM_SETFONT:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
-      if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return GetWindowLongPtrW(hwnd, GWLP_USERDATA);
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return r;
-    }
     case WM_LBUTTONDOWN:
       PostMessageW(GetParent(hwnd), WM_NCLBUTTONDOWN, HTCAPTION, 0);
       return 0;
@@ -45,6 +28,36 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+bool OwnTextMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+  switch (msg) {
+    case WM_SETFONT:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
+      if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
+      *result = 0;
+      return true;
+    case WM_GETFONT:
+      *result = GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+      return true;
+    case WM_SETTEXT:
+      *result = DefWindowProcW(hwnd, msg, wp, lp);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return true;
+  }
+  return false;
+}
+
+void DrawOwnText(HWND hwnd, HDC dc, COLORREF colour) {
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  DrawTextW(dc, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+}
 
 void RegisterLabelClass(HINSTANCE instance) {
   WNDCLASSEXW wc = {};

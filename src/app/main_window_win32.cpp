@@ -3,8 +3,6 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <algorithm>
-
 #include "app/bind_by_name_win32.h"
 #include "app/commands.h"
 #include "app/dpi_win32.h"
@@ -234,18 +232,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       line_.Place();
       break;
-    case WM_GETMINMAXINFO: {
-      // The system cuts a window to the screen's size, and the height read
-      // back tells the arrangement: a keypad made larger than a small screen
-      // (a large 键盘大小) keeps its whole size, its top-left corner on it.
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lp);
-      const LONG widest = std::max({edition_.width, edition_.compact_width, edition_.design_width});
-      const LONG highest =
-          std::max({edition_.extended_height, edition_.compact_height, edition_.design_height});
-      limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, widest);
-      limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, highest);
+    case WM_GETMINMAXINFO:
+      AllowEveryOwnSize(*reinterpret_cast<MINMAXINFO*>(lp), edition_);
       return 0;
-    }
     case WM_ENTERSIZEMOVE:
       place_.SystemMoveStarted();
       break;

@@ -1,5 +1,7 @@
 #include "app/scale_win32.h"
 
+#include <algorithm>
+
 #include "app/dpi_win32.h"
 #include "media/app_icon_win32.h"
 
@@ -18,6 +20,13 @@ HFONT MakeFont(const FontSpec& spec, int dpi) {
   lf.lfQuality = PROOF_QUALITY;
   lf.lfPitchAndFamily = DEFAULT_PITCH;
   return CreateFontIndirectW(&lf);
+}
+
+void AllowEveryOwnSize(MINMAXINFO& limits, const Edition& edition) {
+  const LONG widest = std::max({edition.width, edition.compact_width, edition.design_width});
+  const LONG highest = std::max({edition.extended_height, edition.compact_height, edition.design_height});
+  limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, widest);
+  limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, highest);
 }
 
 RedrawSuspended::RedrawSuspended(HWND window) : window_(IsWindowVisible(window) ? window : nullptr) {

@@ -1,9 +1,10 @@
 #include "app/target_line_win32.h"
 
+#include "app/label_win32.h"
 #include "app/scale_win32.h"
 #include "app/shared_names.h"
-#include "app/stay_on_top_win32.h"
 #include "app/text_win32.h"
+#include "app/tray_toggle_win32.h"
 #include "app/window_messages.h"
 #include "app/wine_win32.h"
 #include "editions/dpi_rule.h"
@@ -30,34 +31,19 @@ void Paint(HWND hwnd) {
   GetClientRect(hwnd, &rc);
   const bool pinned = GetPropW(hwnd, kPinnedProperty) != nullptr;
   FillRect(dc, &rc, GetSysColorBrush(pinned ? COLOR_BTNTEXT : COLOR_BTNFACE));
-  wchar_t text[256] = {};
-  GetWindowTextW(hwnd, text, 256);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(pinned ? COLOR_BTNFACE : COLOR_BTNTEXT));
-  DrawTextW(dc, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
+  DrawOwnText(hwnd, dc, GetSysColor(pinned ? COLOR_BTNFACE : COLOR_BTNTEXT));
   EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK LineProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT result = 0;
+  if (OwnTextMessage(hwnd, msg, wp, lp, &result)) return result;
   switch (msg) {
     case WM_PAINT:
       Paint(hwnd);
       return 0;
     case WM_ERASEBKGND:
       return 1;  // painted whole in WM_PAINT
-    case WM_SETFONT:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
-      if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_GETFONT:
-      return GetWindowLongPtrW(hwnd, GWLP_USERDATA);
-    case WM_SETTEXT: {
-      const LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return r;
-    }
     case WM_LBUTTONDOWN:
       // Unlike the keypad's background, the line does not move the keypad:
       // a tap on it pins, at the lift, as a key goes out at its lift.
@@ -89,15 +75,14 @@ bool operator==(const WindowInFront& a, const WindowInFront& b) {
 // sends the window no message, so a program that hangs cannot hang the keypad.
 WindowInFront Describe(HWND window, HWND keypad) {
   WindowInFront d;
+  const ForegroundWindow seen = DescribeWindow(window);
+  d.id = seen.id;
+  d.class_name = seen.class_name;
+  d.ours = seen.ours;
   if (window == nullptr) return d;
-  d.id = reinterpret_cast<std::uintptr_t>(window);
   wchar_t title[256] = {};
   const int length = InternalGetWindowText(window, title, 256);
   d.title = Narrow(std::wstring(title, length > 0 ? length : 0));
-  wchar_t class_name[64] = {};
-  GetClassNameW(window, class_name, 64);
-  d.class_name = Narrow(class_name);
-  d.ours = IsOwnProcess(window);
   d.keypad = window == keypad;
   return d;
 }

@@ -22,17 +22,24 @@ void ShowTopmost(HWND window, bool activate) {
   ShowWindow(window, activate ? SW_SHOW : SW_SHOWNA);
 }
 
-ForegroundWindow DescribeForeground() {
-  HWND front = GetForegroundWindow();
+ForegroundWindow DescribeWindow(HWND window) {
   ForegroundWindow seen;
-  seen.id = reinterpret_cast<std::uintptr_t>(front);
-  if (front) {
+  seen.id = reinterpret_cast<std::uintptr_t>(window);
+  if (window) {
     wchar_t cls[256] = L"";
-    GetClassNameW(front, cls, 256);
+    GetClassNameW(window, cls, 256);
     seen.class_name = Narrow(cls);
-    seen.ours = IsOwnProcess(front);
+    seen.ours = IsOwnProcess(window);
   }
   return seen;
+}
+
+ForegroundWindow DescribeForeground() {
+  return DescribeWindow(GetForegroundWindow());
+}
+
+bool IsWindowShown(std::uintptr_t window) {
+  return IsWindow(AsWindow(window)) && IsWindowVisible(AsWindow(window));
 }
 
 void TrayToggleWin32::NoticeForeground() {
@@ -74,7 +81,7 @@ std::uintptr_t TrayToggleWin32::Foreground() {
 }
 
 bool TrayToggleWin32::IsWindowThere(std::uintptr_t window) {
-  return IsWindow(AsWindow(window)) && IsWindowVisible(AsWindow(window));
+  return IsWindowShown(window);
 }
 
 // Granted on Windows because the shell lets the icon's owner take the

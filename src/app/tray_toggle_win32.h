@@ -17,6 +17,10 @@ void ShowTopmost(HWND window, bool activate);
 
 // The window in front now, described.
 ForegroundWindow DescribeForeground();
+// The same of any window (null: none).
+ForegroundWindow DescribeWindow(HWND window);
+// Whether the window is still there and shown.
+bool IsWindowShown(std::uintptr_t window);
 
 class TrayToggleWin32 : public TrayDesk {
  public:

@@ -215,6 +215,38 @@ HWND TargetLine(Run& run) {
   return FindWindowExW(run.main, nullptr, kTargetLineClass, nullptr);
 }
 
+void PostTray(Run& run, UINT mouse_message) {
+  PostMessageW(run.main, kTrayMessage, kTrayId, mouse_message);
+}
+
+bool TaskbarTakesForeground(Run& run) {
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  return run.checks.Expect(tray && probe::MakeForeground(tray, 3000),
+                           "the taskbar takes the foreground, as Windows' does at a click on its icons",
+                           Utf8(probe::ClassOf(GetForegroundWindow())));
+}
+
+void ExpectKeyLands(Run& run, const char* control, const std::wstring& typed, const std::string& when) {
+  Click(run.Control(control));
+  const bool landed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == typed; }, 3000);
+  run.checks.Expect(landed, when + ": a key clicked then lands in the target's field",
+                    Utf8(probe::TextOf(run.target_edit)));
+}
+
+bool PressKeys(const std::vector<WORD>& keys) {
+  std::vector<INPUT> inputs;
+  for (WORD vk : keys) {
+    for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = vk;
+      input.ki.dwFlags = flags;
+      inputs.push_back(input);
+    }
+  }
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
 bool Checked(HWND box) {
   DWORD_PTR state = 0;
   SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000 * probe::WaitScale(), &state);

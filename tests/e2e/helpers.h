@@ -77,6 +77,21 @@ bool CopyExeIntoRun(const Edition& edition);
 // The keypad's target line, the child window along its bottom edge.
 HWND TargetLine(Run& run);
 
+// ---- the tray icon and the keyboard ---------------------------------------------
+
+// The tray icon's callback message, as the shell posts it at a click.
+void PostTray(Run& run, UINT mouse_message);
+// Windows' taskbar becomes the foreground window when its notification area
+// is clicked, before the icon's owner hears of the click; Wine's takes
+// nothing. The scenarios play Windows' part (the stand-in taskbar does so by
+// itself at a press).
+bool TaskbarTakesForeground(Run& run);
+// A key clicked on the keypad lands in the target's field, which reads
+// `typed` then.
+void ExpectKeyLands(Run& run, const char* control, const std::wstring& typed, const std::string& when);
+// Real keystrokes into whatever has the focus (each key pressed and released).
+bool PressKeys(const std::vector<WORD>& keys);
+
 // A click as the button's own BM_CLICK, sent (it returns after the click's
 // work is done).
 void Click(HWND control);

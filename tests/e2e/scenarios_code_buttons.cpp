@@ -69,21 +69,6 @@ void SetBox(HWND editor, int id, const std::wstring& text) {
                       SMTO_ABORTIFHUNG, 2000, &ignored);
 }
 
-// Real keystrokes into whatever has the focus (each key pressed and released).
-bool PressKeys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (WORD vk : keys) {
-    for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
-      INPUT input{};
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = vk;
-      input.ki.dwFlags = flags;
-      inputs.push_back(input);
-    }
-  }
-  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
-}
-
 // After the editor has gone: gone for good, the keypad usable again and the
 // target (which had the foreground before the right click) back in front.
 void ExpectEditorClosed(Run& run, HWND editor, const std::string& how) {

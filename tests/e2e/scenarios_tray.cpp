@@ -12,29 +12,10 @@ namespace {
 
 // ---- tray -----------------------------------------------------------------------
 
-void PostTray(Run& run, UINT mouse_message) {
-  PostMessageW(run.main, kTrayMessage, kTrayId, mouse_message);
+// The icon's message, handled before the scenario looks.
+void PostTrayAndSettle(Run& run, UINT mouse_message) {
+  PostTray(run, mouse_message);
   probe::Settle(run.main);
-}
-
-// Windows' taskbar becomes the foreground window when its notification area
-// is clicked, before the icon's owner hears of the click; Wine's takes
-// nothing. The scenario plays Windows' part (the stand-in taskbar does so by
-// itself).
-bool TaskbarTakesForeground(Run& run) {
-  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-  return run.checks.Expect(tray && probe::MakeForeground(tray, 3000),
-                           "the taskbar takes the foreground, as Windows' does at a click on its icons",
-                           Utf8(probe::ClassOf(GetForegroundWindow())));
-}
-
-// A key clicked on the keypad lands in the target's field, which reads
-// `typed` then.
-void ExpectKeyLands(Run& run, const char* control, const std::wstring& typed, const std::string& when) {
-  Click(run.Control(control));
-  const bool landed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == typed; }, 3000);
-  run.checks.Expect(landed, when + ": a key clicked then lands in the target's field",
-                    Utf8(probe::TextOf(run.target_edit)));
 }
 
 void ScenarioTray(Run& run) {
@@ -46,21 +27,21 @@ void ScenarioTray(Run& run) {
   // The right button's release opens the menu (scenarios_tray_menu.cpp).
   const UINT ignored[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK,
                           WM_MBUTTONUP,   WM_MOUSEMOVE,     WM_CONTEXTMENU};
-  for (UINT m : ignored) PostTray(run, m);
+  for (UINT m : ignored) PostTrayAndSettle(run, m);
   c.Expect(IsWindowVisible(run.main) && IsTopmost(run.main),
            "other mouse messages leave the shown keypad alone");
 
-  PostTray(run, WM_LBUTTONUP);
+  PostTrayAndSettle(run, WM_LBUTTONUP);
   c.Expect(!IsWindowVisible(run.main), "a left-button release hides the keypad");
   // Whether it left the topmost band cannot be seen here: this Wine turns
   // HWND_NOTOPMOST on an owned window into a plain z-order move, so the
   // window stays topmost whatever the program does.
 
-  for (UINT m : ignored) PostTray(run, m);
+  for (UINT m : ignored) PostTrayAndSettle(run, m);
   c.Expect(!IsWindowVisible(run.main), "other mouse messages leave the hidden keypad hidden");
   c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "and open no message box");
 
-  PostTray(run, WM_LBUTTONUP);
+  PostTrayAndSettle(run, WM_LBUTTONUP);
   RECT after = probe::WindowRect(run.main);
   c.Expect(IsWindowVisible(run.main) && IsTopmost(run.main),
            "a second left-button release shows it again, topmost");
@@ -75,10 +56,10 @@ void ScenarioTray(Run& run) {
   // As on Windows: the click on the icon made the taskbar the foreground
   // window before the keypad was told. Shown, the keypad gives the
   // foreground back to the window in front before the click.
-  PostTray(run, WM_LBUTTONUP);
+  PostTrayAndSettle(run, WM_LBUTTONUP);
   c.Expect(!IsWindowVisible(run.main), "hidden once more");
   if (TaskbarTakesForeground(run)) {
-    PostTray(run, WM_LBUTTONUP);
+    PostTrayAndSettle(run, WM_LBUTTONUP);
     c.Expect(IsWindowVisible(run.main), "and shown again after a click that gave the taskbar the foreground");
     c.Expect(probe::WaitUntil([&] { return GetForegroundWindow() == run.target_window; }, 2000),
              "the window in front before the click has the foreground back",
@@ -87,19 +68,19 @@ void ScenarioTray(Run& run) {
   }
   // A hide gives nothing back: the taskbar keeps the foreground.
   if (TaskbarTakesForeground(run)) {
-    PostTray(run, WM_LBUTTONUP);
+    PostTrayAndSettle(run, WM_LBUTTONUP);
     c.Expect(!IsWindowVisible(run.main), "hidden from the taskbar in front");
     c.Expect(GetForegroundWindow() != run.target_window, "a hide brings no window forward");
-    PostTray(run, WM_LBUTTONUP);
+    PostTrayAndSettle(run, WM_LBUTTONUP);
     c.Expect(probe::WaitUntil([&] { return GetForegroundWindow() == run.target_window; }, 2000),
              "the next show gives it back to the target again");
   }
 
   // A double click brings two releases: shown stays shown.
-  PostTray(run, WM_LBUTTONDOWN);
-  PostTray(run, WM_LBUTTONUP);
-  PostTray(run, WM_LBUTTONDBLCLK);
-  PostTray(run, WM_LBUTTONUP);
+  PostTrayAndSettle(run, WM_LBUTTONDOWN);
+  PostTrayAndSettle(run, WM_LBUTTONUP);
+  PostTrayAndSettle(run, WM_LBUTTONDBLCLK);
+  PostTrayAndSettle(run, WM_LBUTTONUP);
   c.Expect(IsWindowVisible(run.main), "a double click toggles twice and leaves it shown");
 
   // The real icon: Wine's taskbar draws the only icon at its right end.
@@ -124,12 +105,12 @@ void ScenarioTray(Run& run) {
 void ScenarioTrayTargetGone(Run& run) {
   auto& c = run.checks;
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
-  PostTray(run, WM_LBUTTONUP);
+  PostTrayAndSettle(run, WM_LBUTTONUP);
   c.Expect(!IsWindowVisible(run.main), "the icon hides the keypad");
   PostMessageW(run.target_window, WM_CLOSE, 0, 0);
   c.Expect(probe::WaitForExit(run.target, 5000, nullptr), "the target program is closed");
   if (!TaskbarTakesForeground(run)) return;
-  PostTray(run, WM_LBUTTONUP);
+  PostTrayAndSettle(run, WM_LBUTTONUP);
   c.Expect(IsWindowVisible(run.main), "the icon shows the keypad");
   HWND front = GetForegroundWindow();
   DWORD process = 0;
@@ -153,7 +134,7 @@ void ScenarioMinimised(Run& run) {
     probe::MakeForeground(run.target_window, 2000);
     Sleep(600);  // longer than a move by another hand must rest to be kept
     if (std::string(how) == "a click on the icon") {
-      PostTray(run, WM_LBUTTONUP);
+      PostTrayAndSettle(run, WM_LBUTTONUP);
     } else {
       PostMessageW(run.main, WM_SYSCOMMAND, SC_RESTORE, 0);
       probe::Settle(run.main);

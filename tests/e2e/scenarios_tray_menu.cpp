@@ -14,10 +14,6 @@
 namespace e2e {
 namespace {
 
-void PostTray(Run& run, UINT mouse_message) {
-  PostMessageW(run.main, kTrayMessage, kTrayId, mouse_message);
-}
-
 // The keypad's open popup menu (class #32768), or null.
 struct MenuSearch {
   DWORD process;
@@ -49,32 +45,12 @@ bool MenuCloses(Run& run) {
   return probe::WaitUntil([&] { return OpenMenu(run.keypad.id) == nullptr; }, 3000);
 }
 
-// Keys as the keyboard types them, into whatever has the foreground (the
-// menu's loop, while it is open).
+// Keys as the keyboard types them into the menu's loop, which has the
+// foreground while it is open; a moment for the menu to act on them.
 bool Type(const std::vector<WORD>& keys) {
-  std::vector<INPUT> inputs;
-  for (WORD vk : keys) {
-    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
-      INPUT input{};
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = vk;
-      input.ki.dwFlags = up;
-      inputs.push_back(input);
-    }
-  }
-  const bool sent =
-      SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+  const bool sent = PressKeys(keys);
   Sleep(100);
   return sent;
-}
-
-// Windows' taskbar takes the foreground at a click on its icons, before the
-// icon's owner hears of it; Wine's takes nothing. Played here.
-bool TaskbarTakesForeground(Run& run) {
-  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-  return run.checks.Expect(tray && probe::MakeForeground(tray, 3000),
-                           "the taskbar takes the foreground, as Windows' does at a click on its icons",
-                           Utf8(probe::ClassOf(GetForegroundWindow())));
 }
 
 // A right click on the icon, as the shell reports it, with the taskbar in
@@ -98,13 +74,6 @@ void ExpectTargetInFront(Run& run, const std::string& when) {
   run.checks.Expect(probe::WaitUntil([&] { return GetForegroundWindow() == run.target_window; }, 2000),
                     when + ": the window typed into before the click has the foreground",
                     Utf8(probe::ClassOf(GetForegroundWindow())));
-}
-
-void ExpectKeyLands(Run& run, const char* control, const std::wstring& typed, const std::string& when) {
-  Click(run.Control(control));
-  const bool landed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == typed; }, 3000);
-  run.checks.Expect(landed, when + ": a key clicked then lands in the target's field",
-                    Utf8(probe::TextOf(run.target_edit)));
 }
 
 void ScenarioTrayMenu(Run& run) {
