@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/keypad_size.h"
 #include "app/scale_moves.h"
 
 namespace keypad {
@@ -54,7 +55,8 @@ class SimulatedWindow : public ScaledWindow {
   }
   void Attach(ScaleMoves* moves) { moves_ = moves; }
 
-  Size SizeAt(int dpi) override { return KeypadAt(dpi); }
+  // At the keypad's size on top of the monitor's scale (键盘大小).
+  Size SizeAt(int dpi) override { return KeypadAt(KeypadDpi(dpi, size_percent_)); }
   int LaidOutDpi() override { return laid_out_dpi_; }
   void LayOut(int dpi) override {
     ++layouts_;
@@ -81,6 +83,7 @@ class SimulatedWindow : public ScaledWindow {
   Rect bounds_;
   int system_dpi_;
   int laid_out_dpi_ = 96;
+  int size_percent_ = 100;
   int layouts_ = 0;
   int changes_told_ = 0;
   ScaleMoves* moves_ = nullptr;
@@ -124,64 +127,70 @@ TEST(GrabOffsetAt, KeepsTheGrabbedPointInProportionAndInside) {
 // second monitor's middle and back, slowly: the scale changes once per
 // crossing of the pointer, the system never has to change it back, and the
 // pointer is over the keypad after every step.
+// Also with the keypad made larger than its monitors' scale (键盘大小): the
+// scale it follows is still the monitor's, and its size that times its own.
 TEST(PlaceWhileDragged, OneScaleChangePerCrossingWithThePointerInside) {
-  for (const int dpi : {144, 192}) {
-    for (const char* side : {"left", "right", "above", "below"}) {
-      for (const int step : {1, 3, 8}) {
-        for (const Point grabbed : {Point{10, 10}, Point{158, 217}, Point{300, 420}}) {
-          const std::vector<Monitor> monitors = TwoMonitors(side, dpi);
-          const std::string what = std::string(side) + " at " + std::to_string(dpi) + " dpi, steps of " +
-                                   std::to_string(step) + ", grabbed at " + std::to_string(grabbed.x) + "," +
-                                   std::to_string(grabbed.y);
-          const Point start{960, 540};
-          const Rect second = monitors[1].area;
-          const Point far{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
-          SimulatedWindow window(monitors, RectAt({start.x - grabbed.x, start.y - grabbed.y}, KeypadAt(96)));
-          ScaleMoves moves(window);
-          window.Attach(&moves);
-          const Grab grab{grabbed, KeypadAt(96)};
+  for (const int size : {100, 200})
+    for (const int dpi : {144, 192}) {
+      for (const char* side : {"left", "right", "above", "below"}) {
+        for (const int step : {1, 3, 8}) {
+          for (const Point grabbed : {Point{10, 10}, Point{158, 217}, Point{300, 420}}) {
+            const std::vector<Monitor> monitors = TwoMonitors(side, dpi);
+            const std::string what = std::string(side) + " at " + std::to_string(dpi) + " dpi, steps of " +
+                                     std::to_string(step) + ", grabbed at " + std::to_string(grabbed.x) +
+                                     "," + std::to_string(grabbed.y) + ", keypad at " + std::to_string(size) +
+                                     " %";
+            const Point start{960, 540};
+            const Rect second = monitors[1].area;
+            const Point far{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+            const Size home_size = KeypadAt(KeypadDpi(96, size));
+            SimulatedWindow window(monitors, RectAt({start.x - grabbed.x, start.y - grabbed.y}, home_size));
+            window.size_percent_ = size;
+            ScaleMoves moves(window);
+            window.Attach(&moves);
+            const Grab grab{grabbed, home_size};
 
-          int crossings = 0;
-          bool on_second = false;
-          bool failed = false;
-          const auto walk = [&](Point from, Point to) {
-            const int length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
-            for (int done = step; !failed; done += step) {
-              const int d = std::min(done, length);
-              const Point p{from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length};
-              moves.DragTo(p, grab, monitors);
-              const bool now_second = Inside(p, second);
-              if (now_second != on_second) ++crossings;
-              on_second = now_second;
-              if (!Inside(p, window.bounds_)) {
-                ADD_FAILURE() << what << ": the pointer at " << p.x << "," << p.y << " is outside "
-                              << Text(window.bounds_);
-                failed = true;
+            int crossings = 0;
+            bool on_second = false;
+            bool failed = false;
+            const auto walk = [&](Point from, Point to) {
+              const int length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+              for (int done = step; !failed; done += step) {
+                const int d = std::min(done, length);
+                const Point p{from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length};
+                moves.DragTo(p, grab, monitors);
+                const bool now_second = Inside(p, second);
+                if (now_second != on_second) ++crossings;
+                on_second = now_second;
+                if (!Inside(p, window.bounds_)) {
+                  ADD_FAILURE() << what << ": the pointer at " << p.x << "," << p.y << " is outside "
+                                << Text(window.bounds_);
+                  failed = true;
+                }
+                if (window.system_dpi_ != window.laid_out_dpi_) {
+                  ADD_FAILURE() << what << ": laid out for " << window.laid_out_dpi_
+                                << " where the system gives " << window.system_dpi_ << " at "
+                                << Text(window.bounds_);
+                  failed = true;
+                }
+                if (d == length) break;
               }
-              if (window.system_dpi_ != window.laid_out_dpi_) {
-                ADD_FAILURE() << what << ": laid out for " << window.laid_out_dpi_
-                              << " where the system gives " << window.system_dpi_ << " at "
-                              << Text(window.bounds_);
-                failed = true;
-              }
-              if (d == length) break;
-            }
-          };
-          walk(start, far);
-          EXPECT_EQ(window.laid_out_dpi_, dpi) << what << ": at the second monitor's scale there";
-          EXPECT_EQ(SystemDpiAt(window.bounds_, monitors), dpi) << what << ": and mostly on it";
-          walk(far, start);
-          EXPECT_EQ(window.laid_out_dpi_, 96) << what << ": back at the primary's scale";
-          EXPECT_EQ(crossings, 2) << what;
-          EXPECT_LE(window.layouts_, crossings) << what << ": at most one change of scale per crossing";
-          const Point offset = GrabOffsetAt(grab, KeypadAt(96));
-          EXPECT_EQ(window.bounds_.left, start.x - offset.x) << what << ": back home, grabbed where it was";
-          EXPECT_EQ(window.bounds_.top, start.y - offset.y) << what;
-          if (failed) return;
+            };
+            walk(start, far);
+            EXPECT_EQ(window.laid_out_dpi_, dpi) << what << ": at the second monitor's scale there";
+            EXPECT_EQ(SystemDpiAt(window.bounds_, monitors), dpi) << what << ": and mostly on it";
+            walk(far, start);
+            EXPECT_EQ(window.laid_out_dpi_, 96) << what << ": back at the primary's scale";
+            EXPECT_EQ(crossings, 2) << what;
+            EXPECT_LE(window.layouts_, crossings) << what << ": at most one change of scale per crossing";
+            const Point offset = GrabOffsetAt(grab, home_size);
+            EXPECT_EQ(window.bounds_.left, start.x - offset.x) << what << ": back home, grabbed where it was";
+            EXPECT_EQ(window.bounds_.top, start.y - offset.y) << what;
+            if (failed) return;
+          }
         }
       }
     }
-  }
 }
 
 TEST(PlaceWhileDragged, OnOneScaleTheGrabbedPointStaysUnderThePointer) {
