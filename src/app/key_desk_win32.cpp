@@ -1,8 +1,8 @@
 #include "app/key_desk_win32.h"
 
-#include <windows.h>
-
+#include "app/text_win32.h"
 #include "app/tray_toggle_win32.h"
+#include "keys/wait_win32.h"
 
 namespace keypad {
 
@@ -12,23 +12,24 @@ HWND Handle(std::uintptr_t window) {
   return reinterpret_cast<HWND>(window);
 }
 
-// How long a window brought forward may take to be in front with its focused
-// control: its own thread takes the activation when it gets to it.
-constexpr DWORD kForwardWaitMs = 300;
-
-// The window is in front and its thread has put the focus back into it.
-bool InFrontWithFocus(HWND window) {
-  if (GetForegroundWindow() != window) return false;
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return true;
-  return info.hwndFocus == window || (info.hwndFocus != nullptr && IsChild(window, info.hwndFocus));
-}
-
 }  // namespace
 
-std::uintptr_t Win32KeyDesk::Foreground() {
-  return reinterpret_cast<std::uintptr_t>(GetForegroundWindow());
+WindowInFront DescribeWindowInFront(HWND window, HWND keypad) {
+  WindowInFront d;
+  const ForegroundWindow seen = DescribeWindow(window);
+  d.id = seen.id;
+  d.class_name = seen.class_name;
+  d.ours = seen.ours;
+  if (window == nullptr) return d;
+  wchar_t title[256] = {};
+  const int length = InternalGetWindowText(window, title, 256);
+  d.title = Narrow(std::wstring(title, length > 0 ? length : 0));
+  d.keypad = window == keypad;
+  return d;
+}
+
+WindowInFront Win32KeyDesk::InFront() {
+  return DescribeWindowInFront(GetForegroundWindow(), keypad_);
 }
 
 bool Win32KeyDesk::IsWindowThere(std::uintptr_t window) {
@@ -42,17 +43,37 @@ bool Win32KeyDesk::BelongsTo(std::uintptr_t window, std::uintptr_t owner) {
   return false;
 }
 
-// Asked once, right after the trader's tap on a key: the system lets the
-// process that received the last input bring a window forward. Nothing else
-// is tried (no attaching to the other thread's input, no simulated keys);
-// where the system refuses, the caller sends nothing.
-bool Win32KeyDesk::BringForward(std::uintptr_t window) {
+// ShowWindow on another program's window waits for that program's thread;
+// the asynchronous form only posts the request, so a hung terminal stays
+// minimised and the key is refused rather than the keypad hung.
+void Win32KeyDesk::AskForward(std::uintptr_t window) {
   const HWND w = Handle(window);
-  if (IsIconic(w)) ShowWindow(w, SW_RESTORE);
+  if (IsIconic(w)) ShowWindowAsync(w, SW_RESTORE);
   SetForegroundWindow(w);
-  const DWORD start = GetTickCount();
-  while (!InFrontWithFocus(w) && GetTickCount() - start < kForwardWaitMs) Sleep(5);
-  return GetForegroundWindow() == w;
+}
+
+PinnedWindowState Win32KeyDesk::StateOf(std::uintptr_t window) {
+  const HWND w = Handle(window);
+  PinnedWindowState state;
+  const HWND front = GetForegroundWindow();
+  state.front_belongs = front != nullptr && BelongsTo(reinterpret_cast<std::uintptr_t>(front), window);
+  state.minimised = IsIconic(w) != FALSE;
+  state.hung = IsHungAppWindow(w) != FALSE;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) {
+    // Nothing known of its focus: the window in front takes the key.
+    state.focus_belongs = true;
+  } else if (info.hwndFocus != nullptr) {
+    // In the window, or in a window it owns (an order form, a confirmation).
+    const HWND root = GetAncestor(info.hwndFocus, GA_ROOT);
+    state.focus_belongs = BelongsTo(reinterpret_cast<std::uintptr_t>(root), window);
+  }
+  return state;
+}
+
+void Win32KeyDesk::Pause(int ms) {
+  PumpMessagesFor(ms, Pumped::kAllButInput);
 }
 
 }  // namespace keypad

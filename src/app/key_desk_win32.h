@@ -1,17 +1,31 @@
-// The desktop as a pinned key sees it: the window in front, whether the
-// pinned one is still there, and bringing it forward.
+// The desktop as a key sees it: the window in front, whether the pinned one
+// is still there, and bringing it forward without waiting on its program.
 #pragma once
+
+#include <windows.h>
 
 #include "app/pinned_keys.h"
 
 namespace keypad {
 
+// The window described as the line and the keys tell windows apart. Its title
+// is read from what the system keeps (InternalGetWindowText sends the window
+// no message), so a program that hangs cannot hang the keypad.
+WindowInFront DescribeWindowInFront(HWND window, HWND keypad);
+
 class Win32KeyDesk : public KeyDesk {
  public:
-  std::uintptr_t Foreground() override;
+  void Attach(HWND keypad) { keypad_ = keypad; }
+
+  WindowInFront InFront() override;
   bool IsWindowThere(std::uintptr_t window) override;
   bool BelongsTo(std::uintptr_t window, std::uintptr_t owner) override;
-  bool BringForward(std::uintptr_t window) override;
+  void AskForward(std::uintptr_t window) override;
+  PinnedWindowState StateOf(std::uintptr_t window) override;
+  void Pause(int ms) override;
+
+ private:
+  HWND keypad_ = nullptr;
 };
 
 }  // namespace keypad

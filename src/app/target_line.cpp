@@ -16,6 +16,7 @@ const char kPinnedClosed[] = "★钉住的窗口已关闭，点此取消";
 const char kCodeStopped[] = "代码未输完：另一个窗口到了前面";
 const char kPinnedGone[] = "钉住的窗口已关闭，按键未发送";
 const char kPinRefused[] = "切不到钉住的窗口，按键未发送";
+const char kNowhereNotSent[] = "无处可输，按键未发送";
 const char kEllipsis[] = "…";
 
 // The desktop behind every window: keys sent there do nothing a trader wants.
@@ -65,6 +66,12 @@ std::string FitToWidth(const std::string& prefix, const std::string& title, int 
   return measure(cut) <= width ? cut : prefix;
 }
 
+bool TitleChangeNeedsLook(std::uintptr_t window, std::uintptr_t in_front, std::uintptr_t pinned,
+                          bool look_asked) {
+  if (window == 0 || look_asked) return false;
+  return window == in_front || window == pinned;
+}
+
 void TargetLine::InFront(const WindowInFront& window) {
   front_ = window;
   if (pinned_.id != 0 && window.id == pinned_.id) {
@@ -109,6 +116,9 @@ LineLook TargetLine::Look(int width, const MeasureText& measure) const {
       break;
     case Notice::kPinRefused:
       prefix = kPinRefused;
+      break;
+    case Notice::kNowhere:
+      prefix = kNowhereNotSent;
       break;
     case Notice::kNone:
       if (look.pinned && pinned_there_) {

@@ -34,6 +34,7 @@ enum class Notice {
   kCodeStopped,  // another window came to the front while a code was typed
   kPinnedGone,   // a key found the pinned window closed: nothing was sent
   kPinRefused,   // the system kept the pinned window from the front: nothing was sent
+  kNowhere,      // no window a trader types into is in front: nothing was sent
 };
 
 // What the line shows.
@@ -52,6 +53,13 @@ using MeasureText = std::function<int(const std::string&)>;
 // where not even "…" fits after it.
 std::string FitToWidth(const std::string& prefix, const std::string& title, int width,
                        const MeasureText& measure);
+
+// Title changes come from every top-level window on the desktop, some in
+// bursts (a clock or a progress in a title). Only the window in front's and
+// the pinned one's show on the line, and one look answers a whole burst:
+// true where a look is to be asked for now.
+bool TitleChangeNeedsLook(std::uintptr_t window, std::uintptr_t in_front, std::uintptr_t pinned,
+                          bool look_asked);
 
 class TargetLine {
  public:

@@ -71,37 +71,32 @@ bool operator==(const WindowInFront& a, const WindowInFront& b) {
          a.keypad == b.keypad;
 }
 
-// InternalGetWindowText reads the title the system keeps for the window: it
-// sends the window no message, so a program that hangs cannot hang the keypad.
-WindowInFront Describe(HWND window, HWND keypad) {
-  WindowInFront d;
-  const ForegroundWindow seen = DescribeWindow(window);
-  d.id = seen.id;
-  d.class_name = seen.class_name;
-  d.ours = seen.ours;
-  if (window == nullptr) return d;
-  wchar_t title[256] = {};
-  const int length = InternalGetWindowText(window, title, 256);
-  d.title = Narrow(std::wstring(title, length > 0 ? length : 0));
-  d.keypad = window == keypad;
-  return d;
-}
+// What the title hook reads on the keypad: the pinned window, and whether a
+// look is already on its way.
+constexpr wchar_t kLinePinnedProperty[] = L"MirevakLinePinned";
+constexpr wchar_t kLookAskedProperty[] = L"MirevakLineLookAsked";
 
-BOOL CALLBACK PostLookToKeypad(HWND window, LPARAM) {
+BOOL CALLBACK AskKeypadToLook(HWND window, LPARAM changed) {
   wchar_t class_name[32] = L"";
   GetClassNameW(window, class_name, 32);
   if (lstrcmpW(class_name, kMainClass) != 0) return TRUE;
-  PostMessageW(window, kTargetLineLook, 0, 0);
+  const auto pinned = reinterpret_cast<std::uintptr_t>(GetPropW(window, kLinePinnedProperty));
+  const bool asked = GetPropW(window, kLookAskedProperty) != nullptr;
+  const auto in_front = reinterpret_cast<std::uintptr_t>(GetForegroundWindow());
+  if (TitleChangeNeedsLook(static_cast<std::uintptr_t>(changed), in_front, pinned, asked)) {
+    SetPropW(window, kLookAskedProperty, reinterpret_cast<HANDLE>(1));
+    PostMessageW(window, kTargetLineLook, 0, 0);
+  }
   return FALSE;
 }
 
 // A title changed somewhere. Only a top-level window's own name can be the
-// line's; the look itself finds out whether it is the one in front or the
-// pinned one. Out of context, the call comes between this thread's messages.
+// line's. Out of context, the call comes between this thread's messages and
+// carries no data of ours: the keypad is found among this thread's windows.
 void CALLBACK OnTitleChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
   if (window == nullptr || object != OBJID_WINDOW || child != CHILDID_SELF) return;
   if (GetAncestor(window, GA_ROOT) != window) return;
-  EnumThreadWindows(GetCurrentThreadId(), PostLookToKeypad, 0);
+  EnumThreadWindows(GetCurrentThreadId(), AskKeypadToLook, reinterpret_cast<LPARAM>(window));
 }
 
 }  // namespace
@@ -113,6 +108,7 @@ TargetLineWin32::~TargetLineWin32() {
 
 void TargetLineWin32::Create(HWND keypad, HINSTANCE instance, const Edition& edition) {
   keypad_ = keypad;
+  desk_.Attach(keypad);
   RegisterLineClass(instance);
   line_ = CreateWindowExW(0, kTargetLineClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                           keypad, nullptr, instance, nullptr);
@@ -147,17 +143,22 @@ void TargetLineWin32::Start() {
   // out-of-context hook; there the line looks for itself.
   if (RunningUnderWine()) SetTimer(keypad_, kTargetLineTimer, kWineLookMs, nullptr);
   Look();
+  KeepPinnedForHook();
 }
 
 void TargetLineWin32::Stop() {
   if (title_hook_) UnhookWinEvent(title_hook_);
   title_hook_ = nullptr;
-  if (keypad_) KillTimer(keypad_, kTargetLineTimer);
+  if (!keypad_) return;
+  KillTimer(keypad_, kTargetLineTimer);
+  RemovePropW(keypad_, kLookAskedProperty);
+  RemovePropW(keypad_, kLinePinnedProperty);
 }
 
 void TargetLineWin32::Look() {
+  RemovePropW(keypad_, kLookAskedProperty);
   bool changed = false;
-  const WindowInFront front = Describe(GetForegroundWindow(), keypad_);
+  const WindowInFront front = desk_.InFront();
   if (!(front == front_)) {
     front_ = front;
     model_.InFront(front);
@@ -165,7 +166,8 @@ void TargetLineWin32::Look() {
   }
   if (const std::uintptr_t pinned = model_.pinned()) {
     const bool there = desk_.IsWindowThere(pinned);
-    WindowInFront seen = there ? Describe(reinterpret_cast<HWND>(pinned), keypad_) : WindowInFront();
+    WindowInFront seen =
+        there ? DescribeWindowInFront(reinterpret_cast<HWND>(pinned), keypad_) : WindowInFront();
     seen.id = pinned;
     if (!(seen == pinned_) || there != pinned_there_) {
       pinned_ = seen;
@@ -175,6 +177,14 @@ void TargetLineWin32::Look() {
     }
   }
   if (changed) Show();
+}
+
+void TargetLineWin32::KeepPinnedForHook() {
+  if (const std::uintptr_t pinned = model_.pinned()) {
+    SetPropW(keypad_, kLinePinnedProperty, reinterpret_cast<HANDLE>(pinned));
+  } else {
+    RemovePropW(keypad_, kLinePinnedProperty);
+  }
 }
 
 void TargetLineWin32::Tapped() {
@@ -225,6 +235,7 @@ void TargetLineWin32::Show() {
   }
   if (look.text != shown_.text) SetWindowTextW(line_, Widen(look.text).c_str());
   shown_ = look;
+  KeepPinnedForHook();
 }
 
 }  // namespace keypad

@@ -43,6 +43,8 @@ class TargetLineWin32 {
  private:
   void Tell(Notice notice);
   void Show();
+  // The pinned window, where the title hook finds it.
+  void KeepPinnedForHook();
 
   HWND keypad_ = nullptr;
   HWND line_ = nullptr;

@@ -49,8 +49,8 @@ int DigitToKey(Keypad& k, const std::string& character) {
 }
 
 void TypeCode(Keypad& k, const std::string& button) {
-  PlayClick(k);
   if (k.window.Tag(button).empty()) {
+    PlayClick(k);
     k.boxes.ShowMessage(kNoCodeText, kNoCodeTitle, true);
     return;
   }
@@ -58,8 +58,11 @@ void TypeCode(Keypad& k, const std::string& button) {
   // pinned one brought forward first). A window that comes to the front
   // while the code is typed (an order confirmation, a chat the trader
   // touched) gets neither the rest nor the Enter, which would press its
-  // default button: the code stops there, and the line says so.
+  // default button: the code stops there, and the line says so. The click
+  // means the code goes out: one that may not (nowhere to type, the pinned
+  // window not to be had) makes no sound.
   if (!k.target.MakeReady()) return;
+  PlayClick(k);
   const std::uintptr_t target = k.keys.WindowInFront();
   // The length is taken once, but each character is read afresh: the editor
   // may change the code while we wait between characters.

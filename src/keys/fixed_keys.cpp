@@ -6,9 +6,10 @@
 namespace keypad {
 
 void PressFixedKey(Keypad& k, const ControlSpec& control) {
-  // The press is heard either way; where the keys' pinned window cannot be
-  // had, the key is not sent (the line says why).
-  if (!k.target.MakeReady()) return PlayClick(k);
+  // Where the key may not go out (nowhere to type, the pinned window not to
+  // be had) nothing is sent and nothing heard: the click means a key went
+  // out. The line says why.
+  if (!k.target.MakeReady()) return;
   if (control.action == Action::kChord) {
     SendChord(k.keys, control.param & 0xFF, control.param >> 8);
   } else {

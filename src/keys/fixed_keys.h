@@ -5,7 +5,8 @@
 
 namespace keypad {
 
-// Sends the control's key (or chord), then the click sound.
+// Sends the control's key (or chord), then the click sound; neither where
+// the key may not go out.
 void PressFixedKey(Keypad& k, const ControlSpec& control);
 
 }  // namespace keypad

@@ -69,6 +69,10 @@ bool HeldKey::Press(const Edition& edition, int index, RepeatTiming timing, Micr
 }
 
 void HeldKey::Tick(Keypad& k, Microseconds now, bool still_held) {
+  // A tick that comes while the first key waits for the pinned window (the
+  // keypad's own messages go on meanwhile) is the same hold's: the one
+  // waiting arms the timer again when it is done.
+  if (ticking_) return;
   if (held_ < 0) {
     timer_.Disarm();  // a tick left over from a hold that ended
     return;
@@ -81,10 +85,14 @@ void HeldKey::Tick(Keypad& k, Microseconds now, bool still_held) {
   }
   if (schedule_.TakeDue(now)) {
     if (repeats_ == 0) {
-      // Where the keys are pinned, the first key brings their window forward;
-      // where it cannot, this press sends nothing, at the lift neither.
-      if (!k.target.MakeReady()) {
-        sent_while_held_ = held_;
+      // Where the keys may not go out (nowhere to type, the pinned window not
+      // to be had), this press sends nothing, at the lift neither.
+      ticking_ = true;
+      const bool ready = k.target.MakeReady();
+      ticking_ = false;
+      if (!ready || held_ < 0) {
+        // Or the hold ended while it waited (the keypad hidden from the tray).
+        sent_while_held_ = held_ >= 0 ? held_ : sent_while_held_;
         Stop();
         return;
       }

@@ -116,6 +116,7 @@ class HeldKey {
   int sent_while_held_ = -1;  // the key that went out during this press
   int repeats_ = 0;
   std::uintptr_t window_ = 0;  // in front when the hold's first key went out
+  bool ticking_ = false;       // the first key is waiting to be let out
 };
 
 }  // namespace keypad

@@ -5,10 +5,15 @@
 
 namespace keypad {
 
-// Waits more than `ms` milliseconds, dispatching every message as it arrives
-// (clicks on the keypad are handled meanwhile), without spinning a core. A
-// quit message is left queued for the main loop.
-void PumpMessagesFor(int ms);
+enum class Pumped {
+  kEverything,   // clicks on the keypad are handled meanwhile
+  kAllButInput,  // paint, timers, sent and posted messages; the pointer's and
+                 // the keyboard's wait in the queue, in their order
+};
+
+// Waits more than `ms` milliseconds, dispatching messages as they arrive,
+// without spinning a core. A quit message is left queued for the main loop.
+void PumpMessagesFor(int ms, Pumped pumped = Pumped::kEverything);
 
 class Win32MessageWait : public MessageWait {
  public:

@@ -337,5 +337,27 @@ TEST(HeldKeys, AHoldThatMayNotGoOutSendsNothingAtAll) {
   EXPECT_EQ(ready.target.asked, 1) << "asked at the first key only";
 }
 
+// The first key of a hold may wait for the pinned window while the keypad's
+// own messages go on: its own timer's tick meanwhile sends nothing twice, and
+// a hide from the tray meanwhile ends the hold with nothing sent.
+TEST(HeldKeys, WhatHappensWhileTheFirstKeyWaitsIsTheHoldsOwn) {
+  Rig rig;
+  Hold hold(rig);
+  rig.target.during = [&] { hold.held.Tick(rig.keypad, hold.timer.now + 60000, true); };
+  ASSERT_TRUE(hold.Press("按钮3"));  // ↓
+  hold.HoldFor(260);
+  EXPECT_EQ(rig.keys.events, (std::vector<std::string>{"d40", "u40"}));
+  EXPECT_TRUE(hold.timer.armed()) << "the hold goes on";
+
+  Rig hidden;
+  Hold gone(hidden);
+  hidden.target.during = [&] { gone.held.Stop(); };
+  ASSERT_TRUE(gone.Press("按钮3"));
+  gone.HoldFor(600);
+  EXPECT_TRUE(hidden.keys.events.empty());
+  EXPECT_FALSE(gone.held.Holding());
+  EXPECT_EQ(hidden.target.asked, 1);
+}
+
 }  // namespace
 }  // namespace keypad

@@ -127,6 +127,7 @@ TEST(TargetLine, NoticesForAFewSecondsThenWhatItShowedBefore) {
       {Notice::kCodeStopped, "代码未输完：另一个窗口到了前面"},
       {Notice::kPinnedGone, "钉住的窗口已关闭，按键未发送"},
       {Notice::kPinRefused, "切不到钉住的窗口，按键未发送"},
+      {Notice::kNowhere, "无处可输，按键未发送"},
   };
   for (const auto& n : notices) {
     line.Tell(n.notice);
@@ -138,6 +139,27 @@ TEST(TargetLine, NoticesForAFewSecondsThenWhatItShowedBefore) {
   line.Tell(Notice::kPinRefused);
   EXPECT_TRUE(line.Tap());
   EXPECT_EQ(line.Look(kWide, Bytes), (LineLook{"→ 交易终端", false}));
+}
+
+// A title change asks for one look where the line could show it: the window
+// in front's or the pinned one's; any other window's, and every change after
+// the first until the look has run, cost nothing.
+TEST(TitleChangeNeedsLook, OnlyTheWindowShownAndOneLookPerBurst) {
+  const struct {
+    const char* what;
+    std::uintptr_t window, in_front, pinned;
+    bool asked, want;
+  } cases[] = {
+      {"the window in front", 5, 5, 0, false, true},
+      {"the pinned window, behind", 7, 5, 7, false, true},
+      {"another window", 9, 5, 7, false, false},
+      {"another window, unpinned", 9, 5, 0, false, false},
+      {"the window in front, a look on its way", 5, 5, 0, true, false},
+      {"no window", 0, 0, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TitleChangeNeedsLook(c.window, c.in_front, c.pinned, c.asked), c.want) << c.what;
+  }
 }
 
 }  // namespace

@@ -147,6 +147,7 @@ void RecordingStartupMarks::StartupPhaseReached(StartupPhase phase) {
 
 bool FakeKeyTarget::MakeReady() {
   ++asked;
+  if (during) during();
   if (!ready) journal_.push_back("not ready");
   return ready;
 }

@@ -81,6 +81,9 @@ class FakeKeyTarget : public KeyTarget {
   void CodeStopped() override { journal_.push_back("code stopped"); }
   bool ready = true;
   int asked = 0;
+  // Run while the key waits to be let out (the keypad's own messages go on
+  // meanwhile: its timers, the tray icon).
+  std::function<void()> during;
 
  private:
   Journal& journal_;
