@@ -273,6 +273,19 @@ void ScenarioSound(Run& run) {
   Click(seven);
   Audio back = AudioSinceMark();
   c.Expect(back.ok && back.streams == 1, "switched on again, a key plays again", AudioText(back));
+
+  // A key that is not sent is not heard: with the taskbar in front it would
+  // land nowhere a trader types, so it does not go out, and the click that
+  // would say it went is not played either.
+  HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+  if (c.Expect(taskbar && probe::MakeForeground(taskbar, 3000), "the taskbar comes to the front")) {
+    MarkAudio(run);
+    recorder.Clear();
+    Click(seven);
+    Audio nowhere = AudioSinceMark();
+    c.Expect(nowhere.ok && nowhere.streams == 0, "a key with nowhere to go plays nothing", AudioText(nowhere));
+    c.Expect(recorder.Events().empty(), "and sends nothing", probe::Describe(recorder.Events()));
+  }
   recorder.Stop();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "helpers.h"
+#include "target.h"
 
 namespace e2e {
 namespace {
@@ -16,6 +17,8 @@ const wchar_t kPinned[] = L"★钉住→ ";
 const wchar_t kNowhere[] = L"无处可输，请先点交易软件的输入框";
 const wchar_t kPinnedClosed[] = L"★钉住的窗口已关闭，点此取消";
 const wchar_t kPinnedGone[] = L"钉住的窗口已关闭，按键未发送";
+const wchar_t kPinRefused[] = L"切不到钉住的窗口，按键未发送";
+const wchar_t kNowhereNotSent[] = L"无处可输，按键未发送";
 // Within a tenth of a second of a change, as a trader sees it.
 constexpr DWORD kFollowMs = 100;
 
@@ -74,6 +77,9 @@ void ExpectLineAtTheBottom(Run& run, HWND line) {
 
 void ScenarioTargetLine(Run& run) {
   auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!c.Expect(WriteBytes(kSettings, "[BT]\r\nbt10=t\r\nbt11=600036\r\n"), "SN.ini with a code")) return;
   if (!StartTarget(run) || !StartKeypad(run)) return;
   HWND line = TargetLine(run);
   if (!c.Expect(line != nullptr, "the keypad has its target line")) return;
@@ -106,15 +112,23 @@ void ScenarioTargetLine(Run& run) {
   });
   c.Expect(cut >= 0, "a long title is cut with … at the end, its beginning kept", Utf8(probe::TextOf(line)));
 
-  // Keys would land nowhere useful: the line says what to do.
+  // Keys would land nowhere useful: the line says what to do, and a key or a
+  // code sends nothing at all (on the taskbar an Enter starts a program).
   HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
-  if (taskbar && probe::MakeForeground(taskbar, 3000)) {
+  if (c.Expect(taskbar && probe::MakeForeground(taskbar, 3000), "the desktop's taskbar comes to the front")) {
     ExpectLine(run, line, kNowhere, "the taskbar in front");
-  } else {
-    c.Note("no taskbar of the desktop's own to bring to the front");
+    recorder.Clear();
+    Click(run.Control("按钮9"));  // 7
+    ExpectLine(run, line, kNowhereNotSent, "a key with the taskbar in front");
+    Click(run.Control("自定义1"));
+    Sleep(500);
+    const std::vector<probe::KeyEvent> seen = recorder.Take();
+    c.Expect(seen.empty(), "neither the key nor the code sent anything", probe::Describe(seen));
+    c.Expect(probe::MessageBoxes(run.keypad.id).empty(), "and the code opened no box");
   }
   // Nothing of this took the focus: the keypad is never the window in front.
   c.Expect(GetForegroundWindow() != run.main, "the keypad never took the foreground");
+  recorder.Stop();
 }
 
 // A tap pins the keys to the window the line shows: a key clicked while
@@ -180,11 +194,59 @@ void ScenarioPin(Run& run) {
   recorder.Stop();
 }
 
+// The pinned program minimised, then stuck (its thread answers no message):
+// a key sends nothing and the line says why, and the keypad never waits on
+// that program -- its own loop goes on, so a click on its tray icon, posted
+// right after the key, is handled at once.
+void ScenarioPinHung(Run& run) {
+  auto& c = run.checks;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run)) return;
+  HWND line = TargetLine(run);
+  if (!c.Expect(line != nullptr, "the keypad has its target line")) return;
+  OtherTarget other;
+  if (!StartOtherTarget(run, other) || !FocusTargetToStay(run, 500)) return;
+  Tap(line);
+  ExpectLine(run, line, std::wstring(kPinned) + L"E2E target", "tapped");
+
+  ShowWindow(run.target_window, SW_MINIMIZE);
+  c.Expect(probe::WaitUntil([&] { return IsIconic(run.target_window) != FALSE; }, 3000),
+           "the pinned program is minimised");
+  c.Expect(probe::MakeForeground(other.window, 2000), "another program is in front");
+  PostMessageW(run.target_window, e2e_target::kStopAnswering, 20000, 0);
+  Sleep(200);  // the target's thread is asleep
+
+  recorder.Clear();
+  // Posted, as a tap comes: a sent click would wait with the keypad.
+  PostMessageW(run.Control("按钮9"), BM_CLICK, 0, 0);  // 7
+  Sleep(20);
+  const DWORD posted = GetTickCount();
+  PostTray(run, WM_LBUTTONUP);
+  const bool hidden = probe::WaitUntil([&] { return !IsWindowVisible(run.main); }, 3000);
+  const DWORD ms = GetTickCount() - posted;
+  c.Expect(hidden, "the keypad hides at a click on its tray icon right after the key",
+           "still shown after 3 s: the keypad waits on the stuck program");
+  if (hidden) c.Note("hidden " + std::to_string(ms) + " ms after the icon's click");
+  PostTray(run, WM_LBUTTONUP);
+  c.Expect(probe::WaitUntil([&] { return IsWindowVisible(run.main) != FALSE; }, 3000),
+           "another click shows it again");
+  ExpectLine(run, line, kPinRefused, "a key for the stuck program");
+  Sleep(300);
+  const std::vector<probe::KeyEvent> seen = recorder.Take();
+  c.Expect(seen.empty(), "the key sent nothing", probe::Describe(seen));
+  c.Expect(IsIconic(run.target_window) != FALSE, "the stuck program is still minimised");
+  recorder.Stop();
+  probe::Kill(run.target);
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"target-line", ScenarioTargetLine,
      "the line shows the window in front and follows it and its title within 100 ms"},
     {"pin", ScenarioPin,
      "a pinned key brings its window forward; unpinned it goes to the front; pinned and closed, nothing"},
+    {"pin-hung", ScenarioPinHung,
+     "pinned to a minimised program that hangs: a key sends nothing, says why, and the keypad goes on"},
 });
 
 }  // namespace

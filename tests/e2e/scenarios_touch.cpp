@@ -323,6 +323,16 @@ void ScenarioHeldKeys(Run& run) {
   c.Expect(all.size() == 2 && WholeKeysOf(all, VK_DOWN), "one press and release of ↓", probe::Describe(all));
 
   c.Expect(GetForegroundWindow() == run.target_window, "the target stayed the foreground window");
+
+  // With the taskbar in front keys land nowhere a trader types: a held arrow
+  // sends nothing, neither while held nor at the lift.
+  HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+  if (c.Expect(taskbar && probe::MakeForeground(taskbar, 3000), "the taskbar comes to the front")) {
+    c.Note("↓ held 1.5 s with the taskbar in front");
+    held = HoldDown(run, recorder, down, hold_ms);
+    c.Expect(held.events.empty(), "nothing is sent", probe::Describe(held.events));
+    FocusTarget(run);
+  }
   recorder.Stop();
 }
 

@@ -245,6 +245,9 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       return reinterpret_cast<LRESULT>(LoadLayout(wparam));
     case e2e_target::kThreadLayout:
       return reinterpret_cast<LRESULT>(GetKeyboardLayout(0));
+    case e2e_target::kStopAnswering:
+      Sleep(static_cast<DWORD>(wparam));
+      return 0;
     case e2e_target::kScanCodeInThreadLayout:
       return MapVirtualKeyExW(static_cast<UINT>(wparam & 0xFF), MAPVK_VK_TO_VSC, GetKeyboardLayout(0));
     case WM_DESTROY:

@@ -25,6 +25,9 @@ constexpr unsigned int kForgetKeys = 0x8000 + 13;
 constexpr unsigned int kLoadLayout = 0x8000 + 14;
 constexpr unsigned int kThreadLayout = 0x8000 + 15;
 constexpr unsigned int kScanCodeInThreadLayout = 0x8000 + 16;
+// Posted to the target's window: its thread stops answering messages for
+// wParam milliseconds, as a terminal that hangs.
+constexpr unsigned int kStopAnswering = 0x8000 + 17;
 enum PassingWindow : unsigned {
   kMenu = 1,
   kDropDownList = 2,
