@@ -497,8 +497,16 @@ void Soak::TrayCycle() {
                                : "";
   if (wrong.empty() && taskbar_in_front &&
       !probe::WaitUntil([&] { return GetForegroundWindow() == run_.target_window; }, 2000)) {
-    wrong = "shown after the taskbar took the foreground, the target did not get it back (in front: " +
-            Utf8(probe::ClassOf(GetForegroundWindow())) + ")";
+    HWND front = GetForegroundWindow();
+    // Wine's stand-alone tray activates itself when an icon comes back:
+    // the shell's doing, counted apart as in the focus check.
+    if (probe::ClassOf(front) == L"__winex11_standalone_tray") {
+      ++shell_took_focus_;
+      probe::MakeForeground(run_.target_window, 2000);
+    } else {
+      wrong = "shown after the taskbar took the foreground, the target did not get it back (in front: " +
+              Utf8(probe::ClassOf(front)) + ")";
+    }
   }
   if (wrong.empty() && !IsTopmost(run_.main)) wrong = "shown, it is not topmost";
   if (wrong.empty()) wrong = WhereItIsWrong();

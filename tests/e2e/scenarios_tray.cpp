@@ -96,6 +96,12 @@ void ScenarioTray(Run& run) {
     c.Expect(probe::AskHost("click " + icon).rfind("ok", 0) == 0, "the runner clicks the tray icon");
     bool shown = probe::WaitUntil([&] { return IsWindowVisible(run.main) != FALSE; }, 3000);
     c.Expect(shown, "a second one shows it again");
+    // The keypad shows before it hands the foreground back, so a key clicked
+    // the moment it shows (no trader is that quick; a slow machine is) would
+    // find the taskbar still in front.
+    c.Expect(probe::WaitUntil([&] { return GetForegroundWindow() == run.target_window; }, 2000),
+             "the window in front before the pointer's click has the foreground back",
+             Utf8(probe::ClassOf(GetForegroundWindow())));
     ExpectKeyLands(run, "按钮19", L"12", "shown by the pointer's click on the icon");  // 2
   }
 }
