@@ -388,7 +388,7 @@ void ScenarioSkinStoredNumbers(Run& run) {
 void ScenarioSkinArrows(Run& run) {
   auto& c = run.checks;
   WriteBytes(kSettings, "[card]\r\nling=1\r\npifu=21\r\n");
-  if (!StartKeypad(run)) return;
+  if (!StartTarget(run) || !StartKeypad(run)) return;
   c.Expect(Checked(run.Control("选择框1")), "the sound is on");
   ExpectLabel(run, 21, "the start");
   int number = 21;
@@ -409,7 +409,9 @@ void ScenarioSkinArrows(Run& run) {
   step(kPrevious, 2);
   Sleep(300);  // a click sound would have opened the audio device by now
   c.Expect(!HasAudioModules(run.keypad.id), "no arrow click plays a sound (no audio device opened)");
-  // The same look-out sees a fixed key's click.
+  // The same look-out sees a fixed key's click (a key that goes out: into
+  // the target's field).
+  if (!FocusTarget(run)) return;
   Click(run.Control("按钮9"));
   c.Expect(probe::WaitUntil([&] { return HasAudioModules(run.keypad.id); }, 3000),
            "while a fixed key's click opens it");
