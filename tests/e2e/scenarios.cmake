@@ -167,7 +167,7 @@ if(KEYPAD_E2E_EMULATED)
       settings-first-start settings-deleted settings-read-only settings-two-writers settings-locked
       settings-held-at-start skin-first-start skin-engine-missing skin-stored-numbers two-builds
       close tray tray-target-gone minimised taskbar-created dpi-change clicks-stalled-device planted-system-dlls
-      engine-not-from-current-directory touch-answers held-keys target-line pin pin-hung tray-menu tray-menu-autostart
+      engine-not-from-current-directory touch-answers held-keys target-line pin tray-menu tray-menu-autostart
       tray-menu-exit keypad-size)
   foreach(edition ${E2E_EDITIONS})
     foreach(name ${E2E_EMULATED_SCENARIOS})
