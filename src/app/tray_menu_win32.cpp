@@ -41,22 +41,6 @@ void TrayMenuWin32::Open() {
   menu_.Open(*this, toggle_.typing_into());
 }
 
-Autostart& TrayMenuWin32::autostart() {
-  if (!autostart_) {
-    autostart_ = std::make_unique<Autostart>(
-        scheduler_, window_, StartWithWindowsTask(edition_id_, ThisExePath(), CurrentTaskUser()));
-  }
-  return *autostart_;
-}
-
-bool TrayMenuWin32::StartsWithWindows() {
-  return autostart().IsSet();
-}
-
-void TrayMenuWin32::SetStartWithWindows(bool on) {
-  autostart().Set(on);
-}
-
 TrayCommand TrayMenuWin32::ShowMenu(const std::vector<MenuItem>& items) {
   HMENU menu = MakeMenu(items);
   if (!menu) return TrayCommand::kNone;
