@@ -361,11 +361,21 @@ void AutostartChoice::Start() {
 
 void AutostartChoice::Choose(bool on) {
   if (!known_.available && on) return;
+  // Shown as chosen until the answer tells otherwise: a menu opened again
+  // before the scheduler answered shows what the trader chose, and choosing
+  // again undoes it (the worker answers in order).
+  known_.set = on;
+  ++changes_asked_;
   worker_.Ask(on ? AutostartRequest::kOn : AutostartRequest::kOff);
 }
 
 void AutostartChoice::Answered(const AutostartAnswer& answer) {
+  if (answer.request != AutostartRequest::kAsk && changes_asked_ > 0) --changes_asked_;
+  // An answer given before a change still waiting for its own (a look at
+  // the start, or an earlier change) tells nothing about it.
+  const bool set = changes_asked_ > 0 ? known_.set : answer.set;
   known_ = answer;
+  known_.set = set;
   if (answer.failure == TaskFailure::kNone) return;
   window_.ShowTrayNotice(
       answer.request == AutostartRequest::kOn ? kAutostartOnNoticeTitle : kAutostartOffNoticeTitle,

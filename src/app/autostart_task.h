@@ -159,8 +159,9 @@ class AutostartWorker {
 };
 
 // The menu's "开机自动启动" on the keypad's thread: it shows the last answer
-// known and never waits for the scheduler. A failure is told from the tray
-// icon and changes nothing.
+// known (or, until a change is answered, the change chosen) and never waits
+// for the scheduler. A failure is told from the tray icon and changes
+// nothing.
 class AutostartChoice {
  public:
   AutostartChoice(AutostartWorker& worker, Window& window) : worker_(worker), window_(window) {}
@@ -176,6 +177,7 @@ class AutostartChoice {
   AutostartWorker& worker_;
   Window& window_;
   AutostartAnswer known_;
+  int changes_asked_ = 0;  // not answered yet
 };
 
 }  // namespace keypad

@@ -436,7 +436,7 @@ TEST(TrayMenu, OpensAtOnceWhileTheTaskSchedulerTakesItsTime) {
   EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10"}));
 
   // Taken off: the menu closes and the keypad goes on while the scheduler
-  // holds the removal; it shows the last known state meanwhile.
+  // holds the removal; the menu shows the choice meanwhile.
   scheduler.HoldAgain();
   desk.journal.clear();
   desk.chosen = TrayCommand::kStartWithWindows;
@@ -446,7 +446,7 @@ TEST(TrayMenu, OpensAtOnceWhileTheTaskSchedulerTakesItsTime) {
   desk.RightClick(menu, kTerminal);
   EXPECT_TRUE(desk.held_while_shown);
   EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10", "task off",
-                                                    "menu 隐藏键盘 set", "forward 10"}));
+                                                    "menu 隐藏键盘 unset", "forward 10"}));
   scheduler.Release();
   ASSERT_TRUE(worker.Deliver(choice));
   desk.journal.clear();
@@ -454,6 +454,35 @@ TEST(TrayMenu, OpensAtOnceWhileTheTaskSchedulerTakesItsTime) {
   EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10"}));
   EXPECT_EQ(scheduler.Calls(), (std::vector<std::string>{"asked", "delete", "asked"}));
   EXPECT_TRUE(window.notices.empty());
+}
+
+// The trader chooses before the look at the start is answered: that answer,
+// given before the task was registered, does not take the check mark away.
+TEST(TrayMenu, AnAnswerToAnEarlierQuestionDoesNotUndoTheChoice) {
+  const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
+  const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
+  testing::Journal journal;
+  testing::FakeWindow window{StandardEdition(), journal};
+  HeldScheduler scheduler;
+  ThreadWorker worker(scheduler, task, trader);
+  AutostartChoice choice(worker, window);
+  DeskWithTask desk(choice, scheduler);
+  TrayMenu menu;
+
+  choice.Start();
+  ASSERT_TRUE(scheduler.WaitUntilHolding());
+  desk.chosen = TrayCommand::kStartWithWindows;
+  desk.RightClick(menu, kTerminal);
+  desk.chosen = TrayCommand::kNone;
+  scheduler.Release();
+  ASSERT_TRUE(worker.Deliver(choice));  // the look at the start: no task then
+  desk.RightClick(menu, kTerminal);
+  ASSERT_TRUE(worker.Deliver(choice));  // the task registered
+  desk.RightClick(menu, kTerminal);
+  EXPECT_EQ(desk.journal,
+            (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10", "task on", "menu 隐藏键盘 set",
+                                      "forward 10", "menu 隐藏键盘 set", "forward 10"}));
+  EXPECT_EQ(scheduler.Calls(), (std::vector<std::string>{"asked", "register", "asked"}));
 }
 
 }  // namespace
