@@ -216,6 +216,18 @@ std::string AccountName(const TaskUser& user) {
   return user.domain.empty() ? user.name : user.domain + "\\" + user.name;
 }
 
+TaskUser SessionTaskUser(AccountDesk& desk) {
+  const TaskUser process = desk.ProcessUser();
+  TaskUser user;
+  user.name = desk.SessionUserName();
+  if (user.name.empty()) return process;
+  user.domain = desk.SessionDomain();
+  user.sid = desk.SidOf(AccountName(user));
+  if (!user.sid.empty() && user.sid == process.sid) return process;
+  user.administrator = desk.InAdministrators(AccountName(user)) != AccountDesk::Membership::kNotMember;
+  return user;
+}
+
 std::string StartTaskName(const std::string& edition_id, const TaskUser& user) {
   std::string name = std::string("虚拟功能键（") + EditionWords(edition_id) + "）开机自动启动 - " + user.name;
   if (!user.sid.empty()) name += kSidOpen + user.sid + kSidClose;

@@ -59,6 +59,31 @@ struct TaskUser {
 // "DOMAIN\name", or the name alone where the domain is unknown.
 std::string AccountName(const TaskUser& user);
 
+// What the system tells about the accounts (autostart_task_win32), every
+// text GBK; "" where it cannot tell.
+class AccountDesk {
+ public:
+  virtual ~AccountDesk() = default;
+  // The account this process runs as, elevated: an administrator.
+  virtual TaskUser ProcessUser() = 0;
+  // The user signed in to this process's session (the desktop the keypad is
+  // shown on): the name alone, and the domain.
+  virtual std::string SessionUserName() = 0;
+  virtual std::string SessionDomain() = 0;
+  virtual std::string SidOf(const std::string& account) = 0;
+  enum class Membership { kMember, kNotMember, kUnknown };
+  // Whether `account` is in this computer's Administrators, also through a
+  // group.
+  virtual Membership InAdministrators(const std::string& account) = 0;
+};
+
+// The task's user: the session's, not the process's. A standard account's
+// trader starts the keypad with an administrator's password, and it then
+// runs as that administrator, whose sign-in the trader's task must not wait
+// for. Where the session cannot be asked, the process's user; where the
+// membership cannot be told, the scheduler has its say.
+TaskUser SessionTaskUser(AccountDesk& desk);
+
 constexpr char kTaskFolder[] = "\\Mirevak";
 
 // The task's name for an edition ("standard" or "compact") and a user: each

@@ -140,7 +140,7 @@ std::string SidText(PSID sid) {
 }
 
 // The user this process runs as: elevated, an administrator.
-TaskUser ProcessUser() {
+TaskUser OwnUser() {
   TaskUser user;
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return user;
@@ -201,23 +201,24 @@ std::wstring AdministratorsName() {
   return name;
 }
 
-// Whether `account` ("DOMAIN\name") is in this computer's Administrators,
-// also through a domain group; true where it cannot be told, and the
-// scheduler has its say.
-bool InAdministrators(const std::wstring& account) {
+// Whether `account` ("DOMAIN\\name") is in this computer's Administrators:
+// the local groups it is in, also through a domain group, hold the group's
+// (translated) name.
+AccountDesk::Membership Administrators(const std::wstring& account) {
+  using Membership = AccountDesk::Membership;
   decltype(&::NetUserGetLocalGroups) local_groups = nullptr;
   decltype(&::NetApiBufferFree) free_buffer = nullptr;
   const std::wstring administrators = AdministratorsName();
   if (administrators.empty() || !FindSystemFunction(&local_groups, "netapi32.dll", "NetUserGetLocalGroups") ||
       !FindSystemFunction(&free_buffer, "netapi32.dll", "NetApiBufferFree"))
-    return true;
+    return Membership::kUnknown;
   BYTE* buffer = nullptr;
   DWORD read = 0, total = 0;
   const NET_API_STATUS status = local_groups(nullptr, account.c_str(), 0, LG_INCLUDE_INDIRECT, &buffer,
                                              MAX_PREFERRED_LENGTH, &read, &total);
   if (status != NERR_Success || !buffer) {
     if (buffer) free_buffer(buffer);
-    return true;
+    return Membership::kUnknown;
   }
   bool member = false;
   const auto* groups = reinterpret_cast<const LOCALGROUP_USERS_INFO_0*>(buffer);
@@ -225,27 +226,19 @@ bool InAdministrators(const std::wstring& account) {
     member = groups[i].lgrui0_name && lstrcmpiW(groups[i].lgrui0_name, administrators.c_str()) == 0;
   }
   free_buffer(buffer);
-  return member;
+  return member ? Membership::kMember : Membership::kNotMember;
 }
+
+class Win32AccountDesk : public AccountDesk {
+ public:
+  TaskUser ProcessUser() override { return OwnUser(); }
+  std::string SessionUserName() override { return Narrow(SessionText(WTSUserName)); }
+  std::string SessionDomain() override { return Narrow(SessionText(WTSDomainName)); }
+  std::string SidOf(const std::string& account) override { return AccountSid(Widen(account)); }
+  Membership InAdministrators(const std::string& account) override { return Administrators(Widen(account)); }
+};
 
 }  // namespace
-
-// The session's user, not the token's: a standard account's trader starts
-// the keypad with an administrator's password, and it runs as that
-// administrator, whose sign-in the trader's task must not wait for.
-TaskUser SessionTaskUser() {
-  const TaskUser process = ProcessUser();
-  const std::wstring name = SessionText(WTSUserName);
-  if (name.empty()) return process;
-  TaskUser user;
-  user.name = Narrow(name);
-  user.domain = Narrow(SessionText(WTSDomainName));
-  const std::wstring account = user.domain.empty() ? name : Widen(user.domain) + L"\\" + name;
-  user.sid = AccountSid(account);
-  if (!user.sid.empty() && user.sid == process.sid) return process;
-  user.administrator = InAdministrators(account);
-  return user;
-}
 
 std::string ThisExePath() {
   std::vector<wchar_t> path(MAX_PATH);
@@ -311,7 +304,8 @@ DWORD WINAPI AnswerRequests(void* parameter) {
   HWND window = nullptr;
   while (shared.Take(&request, &window)) {
     if (!user) {
-      user = std::make_unique<TaskUser>(SessionTaskUser());
+      Win32AccountDesk accounts;
+      user = std::make_unique<TaskUser>(SessionTaskUser(accounts));
       task = StartWithWindowsTask(shared.edition_id, ThisExePath(), *user);
     }
     const AutostartAnswer answer = AnswerAutostart(scheduler, task, *user, request);

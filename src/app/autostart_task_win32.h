@@ -20,11 +20,6 @@ class Win32TaskScheduler : public TaskScheduler {
   TaskFailure Delete(const std::string& folder, const std::string& name) override;
 };
 
-// The user signed in to this process's session (the desktop the keypad is
-// shown on), whether a member of Administrators or not; where the session
-// cannot be asked, the user this process runs as.
-TaskUser SessionTaskUser();
-
 // Answers the menu's requests on a thread of its own, with COM there, and
 // posts each answer to the keypad's window (kAutostartAnswered, wParam: the
 // packed answer). The thread starts at the first request and is left to end

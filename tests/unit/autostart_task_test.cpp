@@ -68,6 +68,82 @@ TEST(AutostartTask, EachEditionAndEachUserHasATaskOfItsOwn) {
   EXPECT_EQ(by_name.principal_user, "PC\\a");
 }
 
+// The accounts as Windows tells them to an elevated keypad: the token is the
+// account whose password was typed at the prompt, the session's user is who
+// signed in to the desktop, and a standard account is in no Administrators.
+class WindowsAccounts : public AccountDesk {
+ public:
+  struct Account {
+    std::string domain, name, sid;
+    Membership administrators;
+  };
+  TaskUser ProcessUser() override { return {runs_as.name, runs_as.sid, runs_as.domain}; }
+  std::string SessionUserName() override { return session_readable ? signed_in.name : ""; }
+  std::string SessionDomain() override { return session_readable ? signed_in.domain : ""; }
+  std::string SidOf(const std::string& account) override {
+    for (const Account* a : {&runs_as, &signed_in}) {
+      if (account == a->domain + "\\" + a->name) return a->sid;
+    }
+    return "";
+  }
+  Membership InAdministrators(const std::string& account) override {
+    for (const Account* a : {&runs_as, &signed_in}) {
+      if (account == a->domain + "\\" + a->name) return a->administrators;
+    }
+    return Membership::kUnknown;
+  }
+  Account runs_as, signed_in;
+  bool session_readable = true;
+};
+
+TEST(AutostartTask, IsForTheUserSignedInNotTheAccountTheKeypadRunsAs) {
+  using M = AccountDesk::Membership;
+  const WindowsAccounts::Account admin{"TRADE-PC", "管理员", "S-1-5-21-1004336348-1177238915-682003330-500",
+                                       M::kMember};
+  const WindowsAccounts::Account trader{"TRADE-PC", "张三", kTrader.sid, M::kNotMember};
+  const WindowsAccounts::Account domain_admin{"EXCHANGE", "张三",
+                                              "S-1-5-21-3623811015-3361044348-30300820-1013", M::kMember};
+  const struct {
+    const char* what;
+    WindowsAccounts::Account runs_as, signed_in;
+    bool session_readable;
+    std::string name, domain, sid;
+    bool administrator;
+  } cases[] = {
+      {"an administrator signed in: the keypad runs as them", admin, admin, true, admin.name, admin.domain,
+       admin.sid, true},
+      {"a standard account signed in, elevated with an administrator's password", admin, trader, true,
+       trader.name, trader.domain, trader.sid, false},
+      {"a domain's administrator signed in, elevated as the local one", admin, domain_admin, true,
+       domain_admin.name, domain_admin.domain, domain_admin.sid, true},
+      {"membership that cannot be told: the scheduler has its say",
+       admin,
+       {"TRADE-PC", "李四", "S-1-5-21-1004336348-1177238915-682003330-1002", M::kUnknown},
+       true,
+       "李四",
+       "TRADE-PC",
+       "S-1-5-21-1004336348-1177238915-682003330-1002",
+       true},
+      {"the session cannot be asked: the keypad's own account", admin, trader, false, admin.name,
+       admin.domain, admin.sid, true},
+  };
+  for (const auto& c : cases) {
+    WindowsAccounts windows;
+    windows.runs_as = c.runs_as;
+    windows.signed_in = c.signed_in;
+    windows.session_readable = c.session_readable;
+    const TaskUser user = SessionTaskUser(windows);
+    EXPECT_EQ(user.name, c.name) << c.what;
+    EXPECT_EQ(user.domain, c.domain) << c.what;
+    EXPECT_EQ(user.sid, c.sid) << c.what;
+    EXPECT_EQ(user.administrator, c.administrator) << c.what;
+    // The task starts at that user's sign-in, as that user.
+    const TaskDefinition task = StartWithWindowsTask("standard", kExe, user);
+    EXPECT_EQ(task.logon_user, c.sid) << c.what;
+    EXPECT_EQ(task.principal_user, c.sid) << c.what;
+  }
+}
+
 TEST(AutostartTask, StartsInTheExesFolder) {
   const struct {
     std::string exe, folder;
