@@ -377,6 +377,7 @@ void AutostartChoice::Choose(bool on) {
   // before the scheduler answered shows what the trader chose, and choosing
   // again undoes it (the worker answers in order).
   known_.set = on;
+  last_chosen_on_ = on;
   ++changes_asked_;
   worker_.Ask(on ? AutostartRequest::kOn : AutostartRequest::kOff);
 }
@@ -388,10 +389,18 @@ void AutostartChoice::Answered(const AutostartAnswer& answer) {
   const bool set = changes_asked_ > 0 ? known_.set : answer.set;
   known_ = answer;
   known_.set = set;
+  answered_set_ = answer.set;
   if (answer.failure == TaskFailure::kNone) return;
   window_.ShowTrayNotice(
       answer.request == AutostartRequest::kOn ? kAutostartOnNoticeTitle : kAutostartOffNoticeTitle,
       AutostartNoticeText(answer.failure));
+}
+
+void AutostartChoice::NoAnswer() {
+  if (!waiting()) return;
+  known_.set = answered_set_;
+  window_.ShowTrayNotice(last_chosen_on_ ? kAutostartOnNoticeTitle : kAutostartOffNoticeTitle,
+                         kAutostartNoAnswer);
 }
 
 }  // namespace keypad

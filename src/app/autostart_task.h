@@ -152,6 +152,10 @@ class TaskScheduler {
 constexpr char kAutostartOnNoticeTitle[] = "未能设置开机自动启动";
 constexpr char kAutostartOffNoticeTitle[] = "未能取消开机自动启动";
 std::string AutostartNoticeText(TaskFailure why);
+// A change the scheduler has not answered after this long is told as
+// unanswered (a Schedule service that hangs, or one still starting).
+constexpr unsigned kAutostartAnswerWaitMs = 30000;
+constexpr char kAutostartNoAnswer[] = "任务计划程序没有回应。";
 // The menu item's text where the signed-in user cannot have the task.
 constexpr char kAutostartNotAvailable[] = "开机自动启动（当前账户不是管理员，不能使用）";
 
@@ -197,11 +201,18 @@ class AutostartChoice {
   bool available() const { return known_.available; }
   void Choose(bool on);
   void Answered(const AutostartAnswer& answer);
+  // A change waits for its answer.
+  bool waiting() const { return changes_asked_ > 0; }
+  // kAutostartAnswerWaitMs passed without an answer to the change: told,
+  // and shown as last answered (an answer coming later still counts).
+  void NoAnswer();
 
  private:
   AutostartWorker& worker_;
   Window& window_;
   AutostartAnswer known_;
+  bool answered_set_ = false;  // as the scheduler last said
+  bool last_chosen_on_ = false;
   int changes_asked_ = 0;  // not answered yet
 };
 

@@ -301,6 +301,10 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         line_.NoticeOver();
         return 0;
       }
+      if (wp == kAutostartTimer) {
+        tray_menu_.AnswerLate();
+        return 0;
+      }
       break;
     case kCheckOnTop:
       NoticeForeground();

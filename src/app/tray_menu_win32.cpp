@@ -41,6 +41,21 @@ void TrayMenuWin32::Open() {
   menu_.Open(*this, toggle_.typing_into());
 }
 
+void TrayMenuWin32::SetStartWithWindows(bool on) {
+  autostart_.Choose(on);
+  if (autostart_.waiting()) SetTimer(keypad_, kAutostartTimer, kAutostartAnswerWaitMs, nullptr);
+}
+
+void TrayMenuWin32::Answered(std::uintptr_t packed) {
+  autostart_.Answered(UnpackedAnswer(packed));
+  if (!autostart_.waiting()) KillTimer(keypad_, kAutostartTimer);
+}
+
+void TrayMenuWin32::AnswerLate() {
+  KillTimer(keypad_, kAutostartTimer);
+  autostart_.NoAnswer();
+}
+
 TrayCommand TrayMenuWin32::ShowMenu(const std::vector<MenuItem>& items) {
   HMENU menu = MakeMenu(items);
   if (!menu) return TrayCommand::kNone;

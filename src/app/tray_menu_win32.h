@@ -36,7 +36,9 @@ class TrayMenuWin32 : public TrayMenuDesk {
   // shows the answer once it is there.
   void Start() { autostart_.Start(); }
   // kAutostartAnswered's wParam.
-  void Answered(std::uintptr_t packed) { autostart_.Answered(UnpackedAnswer(packed)); }
+  void Answered(std::uintptr_t packed);
+  // kAutostartTimer: a change is still unanswered.
+  void AnswerLate();
   // What a chosen size does (laid out and kept).
   void OnSizeChosen(std::function<void(int)> change_size) { change_size_ = std::move(change_size); }
   // The icon's right-button release (also the menu key on the focused icon).
@@ -52,7 +54,7 @@ class TrayMenuWin32 : public TrayMenuDesk {
   bool IsWindowThere(std::uintptr_t window) override { return toggle_.IsWindowThere(window); }
   bool BringForward(std::uintptr_t window) override;
   void ShowOrHide() override { toggle_.Clicked(); }
-  void SetStartWithWindows(bool on) override { autostart_.Choose(on); }
+  void SetStartWithWindows(bool on) override;
   int KeypadSize() override { return window_.KeypadSize(); }
   void ChangeKeypadSize(int percent) override {
     if (change_size_) change_size_(percent);

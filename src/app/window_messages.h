@@ -58,5 +58,7 @@ constexpr UINT_PTR kDisplaysTimer = 4;
 constexpr UINT_PTR kTargetLineTimer = 5;
 // A notice on the target line ends.
 constexpr UINT_PTR kTargetLineNoticeTimer = 6;
+// A change of the start-with-Windows task is still unanswered.
+constexpr UINT_PTR kAutostartTimer = 7;
 
 }  // namespace keypad

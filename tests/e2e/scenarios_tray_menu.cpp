@@ -180,10 +180,11 @@ std::wstring TaskText(const std::wstring& path) {
 }
 
 // What the keypad tells in its balloon when the scheduler refuses, whatever
-// the reason.
+// the reason, or does not answer.
 bool IsAutostartFailure(const std::wstring& text) {
-  for (const char* told : {"Windows 的“任务计划程序”服务没有运行。",
-                           "没有权限，或者系统策略不允许更改计划任务。", "任务计划程序拒绝了这项操作。"}) {
+  for (const char* told :
+       {"Windows 的“任务计划程序”服务没有运行。", "没有权限，或者系统策略不允许更改计划任务。",
+        "任务计划程序拒绝了这项操作。", "任务计划程序没有回应。"}) {
     if (text == Wide(told)) return true;
   }
   return false;

@@ -485,5 +485,39 @@ TEST(TrayMenu, AnAnswerToAnEarlierQuestionDoesNotUndoTheChoice) {
   EXPECT_EQ(scheduler.Calls(), (std::vector<std::string>{"asked", "register", "asked"}));
 }
 
+// A scheduler that does not answer a change at all (a hung Schedule service)
+// is told after a while, and the item shows what was last answered; an
+// answer that comes later still counts.
+TEST(TrayMenu, AChangeLeftUnansweredIsTold) {
+  const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
+  const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
+  testing::Journal journal;
+  testing::FakeWindow window{StandardEdition(), journal};
+  HeldScheduler scheduler;
+  ThreadWorker worker(scheduler, task, trader);
+  AutostartChoice choice(worker, window);
+  DeskWithTask desk(choice, scheduler);
+  TrayMenu menu;
+
+  choice.NoAnswer();  // nothing waits: nothing to tell
+  EXPECT_TRUE(window.notices.empty());
+  desk.chosen = TrayCommand::kStartWithWindows;
+  desk.RightClick(menu, kTerminal);
+  desk.chosen = TrayCommand::kNone;
+  ASSERT_TRUE(scheduler.WaitUntilHolding());
+  EXPECT_TRUE(choice.waiting());
+  choice.NoAnswer();
+  EXPECT_EQ(window.notices, (std::vector<std::string>{"未能设置开机自动启动|任务计划程序没有回应。"}));
+  desk.RightClick(menu, kTerminal);
+  scheduler.Release();
+  ASSERT_TRUE(worker.Deliver(choice));
+  EXPECT_FALSE(choice.waiting());
+  desk.RightClick(menu, kTerminal);
+  EXPECT_EQ(desk.journal,
+            (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10", "task on", "menu 隐藏键盘 unset",
+                                      "forward 10", "menu 隐藏键盘 set", "forward 10"}));
+  EXPECT_EQ(window.notices.size(), 1u);
+}
+
 }  // namespace
 }  // namespace keypad
