@@ -1,5 +1,6 @@
 // Starting with Windows: a task in Windows' Task Scheduler that starts this
-// very exe, elevated and without a prompt, when the user who set it signs in.
+// very exe, elevated and without a prompt, when the user signed in to the
+// keypad's desktop signs in again (not the administrator it may run as).
 // The keypad must run elevated to type into an elevated terminal; a task
 // "with the highest privileges" is the one way Windows starts such a program
 // at sign-in without asking. What the task holds is decided here, down to the

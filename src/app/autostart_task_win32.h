@@ -41,6 +41,7 @@ class Win32AutostartWorker : public AutostartWorker {
   std::shared_ptr<Shared> shared_;
   bool started_ = false;
 };
+
 // This exe's full path, GBK.
 std::string ThisExePath();
 
