@@ -1,6 +1,5 @@
 #include "app/tray_menu.h"
 
-#include "app/autostart_task.h"
 #include "app/keypad_size.h"
 
 namespace keypad {
@@ -39,14 +38,6 @@ MenuItem Sizes(int now) {
   return item;
 }
 
-// Checked while the task is set; where the user cannot have it, saying why,
-// greyed and never checked.
-MenuItem StartWithWindows(const TrayMenuState& state) {
-  if (!state.start_with_windows_available)
-    return Command(kAutostartNotAvailable, TrayCommand::kStartWithWindows, false, false);
-  return Command("开机自动启动", TrayCommand::kStartWithWindows, state.starts_with_windows);
-}
-
 // The menu's owner (or the shell, or nothing) holds the foreground: nobody
 // chose another program by clicking it to close the menu.
 bool LeftWithUs(const ForegroundWindow& front) {
@@ -71,7 +62,7 @@ std::vector<MenuItem> TrayMenuItems(const TrayMenuState& state) {
   return {Command(state.keypad_shown ? "隐藏键盘" : "显示键盘", TrayCommand::kShowOrHide),
           Separator(),
           Sizes(state.keypad_size),
-          StartWithWindows(state),
+          Command("开机自动启动", TrayCommand::kStartWithWindows, state.starts_with_windows),
           Separator(),
           Command("退出", TrayCommand::kExit)};
 }
@@ -82,7 +73,6 @@ void TrayMenu::Open(TrayMenuDesk& desk, std::uintptr_t typing_into) {
   state.keypad_shown = desk.KeypadShown();
   state.starts_with_windows = desk.StartsWithWindows();
   state.keypad_size = desk.KeypadSize();
-  state.start_with_windows_available = desk.CanStartWithWindows();
   open_ = true;
   const TrayCommand chosen = desk.ShowMenu(TrayMenuItems(state));
   open_ = false;
