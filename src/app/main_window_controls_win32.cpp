@@ -1,7 +1,12 @@
 // What a handler may do to the main window (the Window seam): its controls'
 // captions, tags and check marks, by name, and its outer size.
+#include <algorithm>
+
+#include "app/dpi_win32.h"
+#include "app/keypad_size.h"
 #include "app/main_window_win32.h"
 #include "app/text_win32.h"
+#include "app/window_frame.h"
 
 namespace keypad {
 
@@ -53,13 +58,33 @@ void MainWindow::MoveControl(const std::string& control, int left, int top) {
 }
 
 Size MainWindow::OuterSize() {
-  RECT rc;
-  GetWindowRect(hwnd_, &rc);
-  return {rc.right - rc.left, rc.bottom - rc.top};
+  return laid_out_;
 }
 
+// Recorded; the window takes it in one move of its own, at the scale of the
+// monitor it then lies on: at once, or once the layout or the handler under
+// way has set every size and caption (a change of scale the move brings
+// then finds the arrangement whole), or before the first show at the show.
 void MainWindow::SetOuterSize(int width, int height) {
-  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  laid_out_ = {width, height};
+  if (!recording_sizes_ && started_) ApplyLaidOutSize();
+}
+
+void MainWindow::ApplyLaidOutSize() {
+  const Rect now = Bounds();
+  place_.MoveItself(now.left, now.top);
+}
+
+Size MainWindow::OuterSizeOn(Size table, int monitor_dpi) {
+  return OuterSizeOnMonitor(table, WindowFrameAt(hwnd_, KeypadDpi(monitor_dpi, size_)),
+                            WindowFrameAt(hwnd_, monitor_dpi));
+}
+
+Size MainWindow::LargestOuterSize() {
+  const Edition& e = edition_;
+  return OuterSizeOn({std::max({e.width, e.compact_width, e.design_width}),
+                      std::max({e.extended_height, e.compact_height, e.design_height})},
+                     monitor_dpi_);
 }
 
 void MainWindow::SetOuterWidth(int width) {
