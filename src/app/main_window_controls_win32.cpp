@@ -76,8 +76,8 @@ void MainWindow::ApplyLaidOutSize() {
 }
 
 Size MainWindow::OuterSizeOn(Size table, int monitor_dpi) {
-  return OuterSizeOnMonitor(table, WindowFrameAt(hwnd_, KeypadDpi(monitor_dpi, size_)),
-                            WindowFrameAt(hwnd_, monitor_dpi));
+  return OuterSizeOnMonitor(table, KeypadDpi(monitor_dpi, size_), WindowFrameAt(hwnd_, monitor_dpi),
+                            monitor_dpi);
 }
 
 Size MainWindow::LargestOuterSize() {

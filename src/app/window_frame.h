@@ -1,13 +1,11 @@
 // The keypad's outer size on a monitor. The edition tables give outer sizes:
-// the keys' area and the frame (caption and border) the system draws around
-// it. Scaled to the keypad's own DPI (its monitor's times 键盘大小) the keys'
-// area is what a window of that scale shows, but the system draws the frame
-// at the monitor's scale, not at the keypad's: at 150 % on a 100 % monitor a
-// frame scaled with the table would be larger than the one drawn, and the
-// client area taller than laid out, showing more of the row below the line.
-// So the client area is the table's size less the frame at the keypad's DPI,
-// exactly as on a monitor of that scale, and the outer size is that client
-// area with the frame the system draws at the monitor's DPI.
+// the keys' area and the frame (caption and border) around it. At 键盘大小
+// 100 % the window has the table's outer size at the monitor's scale, as it
+// always had; at a larger size its client area is that one times the size,
+// while the system still draws the frame at the monitor's scale, not at the
+// keypad's. A frame scaled with the table would leave the client area taller
+// than laid out, showing more of the row below the target line (live keys a
+// finger can touch by mistake) than at 100 %.
 #pragma once
 
 #include "app/window.h"
@@ -22,18 +20,19 @@ struct FrameThickness {
   int height() const { return top + bottom; }
 };
 
-// The client area of the table's outer size `outer` (at the keypad's DPI)
-// inside the frame the system draws at that DPI.
-Size LaidOutClientSize(Size outer, const FrameThickness& frame_at_keypad_dpi);
+// The client area laid out for the table's outer size `outer` at the
+// keypad's DPI, on a monitor of `monitor_dpi` whose frame is `frame`: the
+// table's size less that frame scaled to the keypad's DPI, which is the
+// client area the keypad has there at 100 %, times its size.
+Size LaidOutClientSize(Size outer, int keypad_dpi, const FrameThickness& frame, int monitor_dpi);
 
 // The outer size of a window whose client area is `client` inside `frame`.
 Size OuterSizeAround(Size client, const FrameThickness& frame);
 
-// The table's outer size `outer` at the keypad's DPI as the window's outer
-// size on a monitor whose frame is `frame_at_monitor_dpi`: the same client
-// area, the monitor's frame around it. Where the two DPIs are one (键盘大小
+// The window's outer size for the table's `outer` at the keypad's DPI on a
+// monitor of `monitor_dpi` whose frame is `frame`: the client area laid out,
+// in the frame the system draws there. Where the two DPIs are one (键盘大小
 // 100 %) it is `outer` itself.
-Size OuterSizeOnMonitor(Size outer, const FrameThickness& frame_at_keypad_dpi,
-                        const FrameThickness& frame_at_monitor_dpi);
+Size OuterSizeOnMonitor(Size outer, int keypad_dpi, const FrameThickness& frame, int monitor_dpi);
 
 }  // namespace keypad

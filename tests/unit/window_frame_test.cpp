@@ -49,54 +49,44 @@ const Shape kShapes[] = {
 };
 
 // On every monitor scale, at every 键盘大小, in every arrangement of both
-// editions: the client area the system shows inside the outer size is the
-// one the keypad has on a monitor of its own scale, whatever frame the
-// system draws where it is; that is the client area at 100 % scaled, and at
-// 100 % the outer size is the table's itself.
-TEST(OuterSizeOnMonitor, TheClientAreaIsTheOneLaidOutOnEveryMonitorAtEverySize) {
+// editions, whatever frame the system draws: at 100 % the window has the
+// table's outer size at the monitor's scale; at a larger size the client
+// area the system shows inside the frame it draws is the one at 100 % on
+// that monitor times the size (within a pixel of the unrounded one).
+TEST(OuterSizeOnMonitor, TheClientAreaIsTheOneAtHundredPercentTimesTheSize) {
   const struct {
     const char* name;
     FrameAt frame;
-    bool scales;
-  } systems[] = {{"frame at the monitor's scale", ScaledFrame, true},
-                 {"frame at the system's", FixedFrame, false}};
+  } systems[] = {{"frame at the monitor's scale", ScaledFrame}, {"frame at the system's", FixedFrame}};
   for (const auto& system : systems) {
     for (const Edition* base : {&StandardEdition(), &CompactEdition()}) {
       for (const int monitor : {96, 120, 144, 192}) {
+        const FrameThickness drawn = system.frame(monitor);
+        const Edition at_hundred = ScaleEdition(*base, monitor);
         for (const int size : kKeypadSizes) {
           const int keypad_dpi = KeypadDpi(monitor, size);
           const Edition at = ScaleEdition(*base, keypad_dpi);
           for (const Shape& shape : kShapes) {
             const std::string what = std::string(system.name) + ", " + base->id + " " + shape.name + " at " +
                                      std::to_string(size) + " % on " + std::to_string(monitor) + " dpi";
-            const Size table = shape.of(at);
-            const Size outer = OuterSizeOnMonitor(table, system.frame(keypad_dpi), system.frame(monitor));
-            const FrameThickness drawn = system.frame(monitor);
+            const Size outer = OuterSizeOnMonitor(shape.of(at), keypad_dpi, drawn, monitor);
             const Size client{outer.width - drawn.width(), outer.height - drawn.height()};
-            // The same keypad at 100 % on a monitor of the keypad's scale.
-            const Size own = OuterSizeOnMonitor(table, system.frame(keypad_dpi), system.frame(keypad_dpi));
-            EXPECT_EQ(own.width, table.width) << what << ": at 100 % the table's own size";
-            EXPECT_EQ(own.height, table.height) << what;
-            const FrameThickness own_frame = system.frame(keypad_dpi);
-            EXPECT_EQ(client.width, own.width - own_frame.width())
-                << what << ": as on a monitor of its scale";
-            EXPECT_EQ(client.height, own.height - own_frame.height()) << what;
-            // Where the frame scales, the client area at 100 % on a 96-DPI
-            // monitor times the scale (the caption and the border are each
-            // rounded: within 2 pixels).
-            const FrameThickness base_frame = system.frame(96);
-            const Size at96 = shape.of(*base);
-            if (system.scales) {
-              EXPECT_LE(std::abs(client.height - ScaleToDpi(at96.height - base_frame.height(), keypad_dpi)),
-                        2)
-                  << what << ": " << client.height;
-              EXPECT_LE(std::abs(client.width - ScaleToDpi(at96.width - base_frame.width(), keypad_dpi)), 2)
-                  << what << ": " << client.width;
+            const Size hundred = shape.of(at_hundred);
+            if (size == 100) {
+              EXPECT_EQ(outer.width, hundred.width) << what << ": the table's own size";
+              EXPECT_EQ(outer.height, hundred.height) << what;
             }
-            if (monitor == keypad_dpi) {
-              EXPECT_EQ(outer.width, table.width) << what;
-              EXPECT_EQ(outer.height, table.height) << what;
-            }
+            // Unrounded: the table's size at the monitor's scale less the
+            // frame, times the size.
+            const double times = static_cast<double>(keypad_dpi) / monitor;
+            const Size design = shape.of(*base);
+            const double want_width = (design.width * monitor / 96.0 - drawn.width()) * times;
+            const double want_height = (design.height * monitor / 96.0 - drawn.height()) * times;
+            EXPECT_LE(std::abs(client.width - want_width), 1.0) << what << ": " << client.width;
+            EXPECT_LE(std::abs(client.height - want_height), 1.0) << what << ": " << client.height;
+            const Size laid_out = LaidOutClientSize(shape.of(at), keypad_dpi, drawn, monitor);
+            EXPECT_EQ(laid_out.width, client.width) << what << ": the client area shown is the one laid out";
+            EXPECT_EQ(laid_out.height, client.height) << what;
           }
         }
       }
@@ -104,24 +94,21 @@ TEST(OuterSizeOnMonitor, TheClientAreaIsTheOneLaidOutOnEveryMonitorAtEverySize) 
   }
 }
 
-// Measured under Wine on a 100 % screen, whose frame is 25 pixels high at 96
-// DPI and scales with the DPI (its height alone counts here): the standard
-// keypad's client area was 431, 659 and 887 pixels high at 100, 150 and
-// 200 % with the frame scaled with the table, where 431, 646 and 862 are
-// laid out.
+// Measured under Wine on a 100 % screen, whose frame is 25 pixels high: the
+// standard keypad's client area was 431, 659 and 887 pixels high at 100, 150
+// and 200 % with the frame scaled with the table, where 431, 646 and 862 are
+// laid out (its height alone counts here).
 TEST(OuterSizeOnMonitor, TheStandardKeypadAtItsSizesOnAHundredPercentScreen) {
-  const auto wine = [](int dpi) { return FrameThickness{0, ScaleToDpi(25, dpi), 0, 0}; };
+  const FrameThickness wine{0, 25, 0, 0};
   const struct {
     int size, outer_height, client_height;
   } cases[] = {{100, 456, 431}, {150, 671, 646}, {200, 887, 862}};
   for (const auto& c : cases) {
     const int keypad_dpi = KeypadDpi(96, c.size);
     const Edition at = ScaleEdition(StandardEdition(), keypad_dpi);
-    const Size outer = OuterSizeOnMonitor({at.width, at.normal_height}, wine(keypad_dpi), wine(96));
-    EXPECT_EQ(outer.height, c.outer_height) << c.size;
-    EXPECT_EQ(LaidOutClientSize({at.width, at.normal_height}, wine(keypad_dpi)).height, c.client_height)
-        << c.size;
-    EXPECT_EQ(outer.height - wine(96).height(), c.client_height) << c.size << ": the client area drawn";
+    const Size table{at.width, at.normal_height};
+    EXPECT_EQ(OuterSizeOnMonitor(table, keypad_dpi, wine, 96).height, c.outer_height) << c.size;
+    EXPECT_EQ(LaidOutClientSize(table, keypad_dpi, wine, 96).height, c.client_height) << c.size;
   }
 }
 
