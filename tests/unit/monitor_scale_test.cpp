@@ -260,6 +260,27 @@ TEST(ScaleMoves, OwnMoveEndsExactlyWhereAskedAtTheScaleThere) {
   }
 }
 
+// The system gives the monitor another scale than the keypad was told of
+// (its list of monitors is older than the system's change): the change comes
+// from inside the move, and the keypad takes that scale at the corner it
+// asked for, in a move of its own once the first has returned, never from
+// inside it.
+TEST(ScaleMoves, AScaleTheSystemToldDuringAnOwnMoveIsTakenOnceItHasReturned) {
+  const std::vector<Monitor> told = TwoMonitors("right", 144);
+  SimulatedWindow window(TwoMonitors("right", 192), RectAt({800, 300}, KeypadAt(96)));
+  ScaleMoves moves(window);
+  window.Attach(&moves);
+  moves.MoveTo({2300, 120}, told);
+  EXPECT_EQ(window.laid_out_dpi_, 192);
+  EXPECT_EQ(window.bounds_.left, 2300);
+  EXPECT_EQ(window.bounds_.top, 120);
+  EXPECT_EQ(window.bounds_.width(), KeypadAt(192).width);
+  EXPECT_EQ(window.bounds_.height(), KeypadAt(192).height);
+  EXPECT_EQ(window.set_window_pos_, 2) << "the move, then its size at the scale told";
+  EXPECT_EQ(window.nested_set_window_pos_, 0) << "none from inside the change the system sent";
+  EXPECT_EQ(window.nested_layouts_, 0);
+}
+
 TEST(ScaleMoves, TheSystemsOwnChangeTakesItsSuggestion) {
   std::vector<Monitor> monitors = {kPrimary};
   SimulatedWindow window(monitors, RectAt({100, 100}, KeypadAt(96)));
