@@ -2,8 +2,10 @@
 // captions, tags and check marks, by name, and its outer size.
 #include <algorithm>
 
+#include "app/commands.h"
 #include "app/dpi_win32.h"
 #include "app/keypad_size.h"
+#include "app/layout_modes.h"
 #include "app/main_window_win32.h"
 #include "app/text_win32.h"
 #include "app/window_frame.h"
@@ -68,6 +70,26 @@ Size MainWindow::OuterSize() {
 void MainWindow::SetOuterSize(int width, int height) {
   laid_out_ = {width, height};
   if (!recording_sizes_ && started_) ApplyLaidOutSize();
+}
+
+// A toggle sets the width, the height and the captions one by one: the
+// window takes its new size once, with all of them in place.
+void MainWindow::ClickControl(int index) {
+  const Size before = laid_out_;
+  const bool was_recording = recording_sizes_;
+  recording_sizes_ = true;
+  OnControlClicked(*keypad_, index);
+  recording_sizes_ = was_recording;
+  if (laid_out_.width != before.width || laid_out_.height != before.height) ApplyLaidOutSize();
+}
+
+// At the new scale, recorded only: the move that follows gives the window
+// its size there.
+void MainWindow::KeepArrangement(const Edition& before) {
+  const bool was_recording = recording_sizes_;
+  recording_sizes_ = true;
+  KeepLayoutAcrossDpiChange(*keypad_, before);
+  recording_sizes_ = was_recording;
 }
 
 void MainWindow::ApplyLaidOutSize() {

@@ -338,10 +338,7 @@ void MainWindow::LayOut(int dpi) {
   scale_.LayOut(edition_);
   line_.LayOut(edition_);
   if (arranged_ && keypad_) {
-    const bool was_recording = recording_sizes_;
-    recording_sizes_ = true;
-    KeepLayoutAcrossDpiChange(*keypad_, before);
-    recording_sizes_ = was_recording;
+    KeepArrangement(before);
   } else {
     // Still coming up: at its design size until start-up gives it the normal one.
     laid_out_ = {edition_.design_width, edition_.design_height};
@@ -371,15 +368,7 @@ void MainWindow::OnCommand(int id, int notification) {
   const int index = id - kFirstControlId;
   if (notification != BN_CLICKED || index < 0 || index >= static_cast<int>(controls_.size())) return;
   // A key that went out while held sends nothing more at its lift.
-  if (!keypad_ || !held_key_.ClickSends(index)) return;
-  // A toggle sets the width, the height and the captions one by one: the
-  // window takes its new size once, with all of them in place.
-  const Size before = laid_out_;
-  const bool was_recording = recording_sizes_;
-  recording_sizes_ = true;
-  OnControlClicked(*keypad_, index);
-  recording_sizes_ = was_recording;
-  if (laid_out_.width != before.width || laid_out_.height != before.height) ApplyLaidOutSize();
+  if (keypad_ && held_key_.ClickSends(index)) ClickControl(index);
 }
 
 void MainWindow::OnCodeButtonRightReleased(int index) {

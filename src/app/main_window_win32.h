@@ -79,6 +79,12 @@ class MainWindow : public Window, private ScaledWindow {
   HWND Control(const std::string& name) const;
   int Index(const std::string& name) const;
   void SetOuterSize(int width, int height);
+  // The control's click handled, and the window's size it changed taken in
+  // one move.
+  void ClickControl(int index);
+  // The user's arrangement kept at the scale just laid out (`before`: the
+  // table at the old one).
+  void KeepArrangement(const Edition& before);
   // The window at the size laid out, in one move of its own.
   void ApplyLaidOutSize();
   // `table`, an outer size of the table at the keypad's DPI on a monitor of
