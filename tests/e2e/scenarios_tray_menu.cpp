@@ -300,6 +300,40 @@ void ExpectLaidOutAt(Run& run, int size, POINT corner, const AtHundred& hundred,
            off.empty() ? strips : off);
 }
 
+// The client area in the extended and in the compact arrangement (each
+// toggled on, measured, and toggled off again), by the toggle's name.
+constexpr const char* kArrangementToggles[] = {"扩展功能按钮", "按钮24"};
+
+std::vector<SIZE> OtherArrangementsClients(Run& run) {
+  std::vector<SIZE> clients;
+  for (const char* toggle : kArrangementToggles) {
+    Click(run.Control(toggle));
+    probe::Settle(run.main);
+    RECT client{};
+    GetClientRect(run.main, &client);
+    clients.push_back({client.right, client.bottom});
+    Click(run.Control(toggle));
+    probe::Settle(run.main);
+  }
+  return clients;
+}
+
+// In the extended and the compact arrangement too, the client area at
+// `size` is the one at 100 % (`hundred`) times the size, within a pixel.
+void ExpectOtherArrangementsAt(Run& run, int size, const std::vector<SIZE>& hundred,
+                               const std::string& when) {
+  const int dpi = 96 * size / 100;
+  const std::vector<SIZE> seen = OtherArrangementsClients(run);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const int want_width = keypad::ScaleToDpi(hundred[i].cx, dpi);
+    const int want_height = keypad::ScaleToDpi(hundred[i].cy, dpi);
+    run.checks.Expect(WithinAPixel(seen[i].cx, want_width) && WithinAPixel(seen[i].cy, want_height),
+                      when + ", " + kArrangementToggles[i] + " toggled: the client area " +
+                          std::to_string(want_width) + " x " + std::to_string(want_height),
+                      std::to_string(seen[i].cx) + " x " + std::to_string(seen[i].cy));
+  }
+}
+
 // Opens the menu and chooses the n-th size of 键盘大小 (0: 100 %).
 bool ChooseSize(Run& run, int n, const std::string& why) {
   if (!RightClickIcon(run, why)) return false;
@@ -318,6 +352,7 @@ void ScenarioKeypadSize(Run& run) {
   const POINT design = corner;
   const AtHundred hundred = MeasureAtHundred(run);
   ExpectLaidOutAt(run, 100, corner, hundred, "at the start");
+  const std::vector<SIZE> others = OtherArrangementsClients(run);
   const struct { int index, size; } sizes[] = {{2, 150}, {4, 200}, {1, 125}, {0, 100}, {3, 175}};
   for (const auto& s : sizes) {
     const std::string when = std::to_string(s.size) + " %";
@@ -325,6 +360,7 @@ void ScenarioKeypadSize(Run& run) {
     probe::Settle(run.main);
     corner = KeptOnScreen(corner, OuterSize(run.main));
     ExpectLaidOutAt(run, s.size, corner, hundred, when);
+    if (s.size == 150 || s.size == 200) ExpectOtherArrangementsAt(run, s.size, others, when);
     ExpectTargetInFront(run, when);
     const std::string kept = FileBytes(kSettings);
     c.Expect(kept.find("size=" + std::to_string(s.size)) != std::string::npos, when + ": kept in SN.ini",
