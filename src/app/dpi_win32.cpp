@@ -10,6 +10,7 @@ namespace {
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
 // Taken by name from the system folder: they are missing on older Windows,
@@ -57,6 +58,20 @@ int SystemMetricForDpi(int index, int dpi) {
   static const auto get_metric = SystemFunction<GetSystemMetricsForDpiFn>("user32", "GetSystemMetricsForDpi");
   if (get_metric) return get_metric(index, static_cast<UINT>(dpi));
   return ScaleBetweenDpis(GetSystemMetrics(index), SystemDpi(), dpi);
+}
+
+// Windows 10 (1607) and later draw a per-monitor aware window's frame at the
+// window's DPI. Before, at the system's on every monitor (Windows 8.1 scales
+// no frame, Windows 7 knows one DPI), which is what the plain call gives.
+FrameThickness WindowFrameAt(HWND window, int dpi) {
+  static const auto adjust = SystemFunction<AdjustWindowRectExForDpiFn>("user32", "AdjustWindowRectExForDpi");
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const DWORD ex_style = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+  RECT r{0, 0, 0, 0};
+  const BOOL adjusted = adjust ? adjust(&r, style, FALSE, ex_style, static_cast<UINT>(dpi))
+                               : AdjustWindowRectEx(&r, style, FALSE, ex_style);
+  if (!adjusted) return {};
+  return {-r.left, -r.top, r.right, r.bottom};
 }
 
 HFONT CreateGuiFontForDpi(int dpi) {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "app/window_frame.h"
+
 namespace keypad {
 
 // WM_DPICHANGED, named here so the program builds with any SDK version.
@@ -19,6 +21,9 @@ int PrimaryMonitorDpi();
 int WindowDpi(HWND window);
 // The DPI the system itself made its stock objects and metrics for.
 int SystemDpi();
+// The frame (caption and border) the system draws around `window`'s client
+// area at `dpi`, for the window's styles.
+FrameThickness WindowFrameAt(HWND window, int dpi);
 // A system metric (SM_CXICON, SM_CXSMICON ...) at `dpi`.
 int SystemMetricForDpi(int index, int dpi);
 // The system's GUI font (DEFAULT_GUI_FONT) as it is at `dpi`: null where the

@@ -1,5 +1,7 @@
-// The two shape toggles. Neither state is kept in a variable: the height mode
-// is read from the window's outer height, the layout from 按钮24's caption.
+// The two shape toggles. Neither state is kept in a variable of its own: the
+// height mode is read from the outer height the keypad laid the window out at
+// (Window::OuterSize, never the system's rectangle), the layout from 按钮24's
+// caption.
 #pragma once
 
 #include "app/keypad.h"

@@ -1,7 +1,14 @@
 // What a handler may do to the main window (the Window seam): its controls'
 // captions, tags and check marks, by name, and its outer size.
+#include <algorithm>
+
+#include "app/commands.h"
+#include "app/dpi_win32.h"
+#include "app/keypad_size.h"
+#include "app/layout_modes.h"
 #include "app/main_window_win32.h"
 #include "app/text_win32.h"
+#include "app/window_frame.h"
 
 namespace keypad {
 
@@ -53,13 +60,53 @@ void MainWindow::MoveControl(const std::string& control, int left, int top) {
 }
 
 Size MainWindow::OuterSize() {
-  RECT rc;
-  GetWindowRect(hwnd_, &rc);
-  return {rc.right - rc.left, rc.bottom - rc.top};
+  return laid_out_;
 }
 
+// Recorded; the window takes it in one move of its own, at the scale of the
+// monitor it then lies on: at once, or once the layout or the handler under
+// way has set every size and caption (a change of scale the move brings
+// then finds the arrangement whole), or before the first show at the show.
 void MainWindow::SetOuterSize(int width, int height) {
-  SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  laid_out_ = {width, height};
+  if (!recording_sizes_ && started_) ApplyLaidOutSize();
+}
+
+// A toggle sets the width, the height and the captions one by one: the
+// window takes its new size once, with all of them in place.
+void MainWindow::ClickControl(int index) {
+  const Size before = laid_out_;
+  const bool was_recording = recording_sizes_;
+  recording_sizes_ = true;
+  OnControlClicked(*keypad_, index);
+  recording_sizes_ = was_recording;
+  if (laid_out_.width != before.width || laid_out_.height != before.height) ApplyLaidOutSize();
+}
+
+// At the new scale, recorded only: the move that follows gives the window
+// its size there.
+void MainWindow::KeepArrangement(const Edition& before) {
+  const bool was_recording = recording_sizes_;
+  recording_sizes_ = true;
+  KeepLayoutAcrossDpiChange(*keypad_, before);
+  recording_sizes_ = was_recording;
+}
+
+void MainWindow::ApplyLaidOutSize() {
+  const Rect now = Bounds();
+  place_.MoveItself(now.left, now.top);
+}
+
+Size MainWindow::OuterSizeOn(Size table, int monitor_dpi) {
+  return OuterSizeOnMonitor(table, KeypadDpi(monitor_dpi, size_), WindowFrameAt(hwnd_, monitor_dpi),
+                            monitor_dpi);
+}
+
+Size MainWindow::LargestOuterSize() {
+  const Edition& e = edition_;
+  return OuterSizeOn({std::max({e.width, e.compact_width, e.design_width}),
+                      std::max({e.extended_height, e.compact_height, e.design_height})},
+                     monitor_dpi_);
 }
 
 void MainWindow::SetOuterWidth(int width) {

@@ -73,6 +73,7 @@ bool MainWindow::Create(HINSTANCE instance) {
   // Laid out for the primary monitor, where it first comes up.
   monitor_dpi_ = PrimaryMonitorDpi();
   edition_ = ScaleEdition(base_, KeypadDpi(monitor_dpi_, size_));
+  laid_out_ = {edition_.design_width, edition_.design_height};
   scale_.LoadIcons(instance, edition_.dpi);
   RegisterHelperClasses(instance);
 
@@ -233,7 +234,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       line_.Place();
       break;
     case WM_GETMINMAXINFO:
-      AllowEveryOwnSize(*reinterpret_cast<MINMAXINFO*>(lp), edition_);
+      AllowEveryOwnSize(*reinterpret_cast<MINMAXINFO*>(lp), LargestOuterSize());
       return 0;
     case WM_ENTERSIZEMOVE:
       place_.SystemMoveStarted();
@@ -324,8 +325,8 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 // scale of this one changed): every control gets its place, size and font
 // from the table at the new DPI, and the arrangement and height mode stay as
 // the user left them, at their size for the new scale (the height mode is
-// read back from the old size). Nothing here activates it or moves its
-// top-left corner.
+// read from the size laid out before). Nothing here activates, moves or
+// sizes the window: the move that follows gives it its size there.
 void MainWindow::LayOut(int dpi) {
   if (dpi <= 0) return;
   const Edition before = edition_;
@@ -337,19 +338,19 @@ void MainWindow::LayOut(int dpi) {
   scale_.LayOut(edition_);
   line_.LayOut(edition_);
   if (arranged_ && keypad_) {
-    KeepLayoutAcrossDpiChange(*keypad_, before);
+    KeepArrangement(before);
   } else {
     // Still coming up: at its design size until start-up gives it the normal one.
-    SetOuterSize(edition_.design_width, edition_.design_height);
+    laid_out_ = {edition_.design_width, edition_.design_height};
   }
 }
 
 Size MainWindow::SizeAt(int dpi) {
   const Edition at = ScaleEdition(base_, KeypadDpi(dpi, size_));
-  if (!arranged_ || !keypad_) return {at.design_width, at.design_height};
+  if (!arranged_ || !keypad_) return OuterSizeOn({at.design_width, at.design_height}, dpi);
   const Arrangement now = CurrentArrangement(*keypad_);
-  if (now.compact) return {at.compact_width, at.compact_height};
-  return {at.width, now.extended ? at.extended_height : at.normal_height};
+  if (now.compact) return OuterSizeOn({at.compact_width, at.compact_height}, dpi);
+  return OuterSizeOn({at.width, now.extended ? at.extended_height : at.normal_height}, dpi);
 }
 
 Rect MainWindow::Bounds() {
@@ -367,7 +368,7 @@ void MainWindow::OnCommand(int id, int notification) {
   const int index = id - kFirstControlId;
   if (notification != BN_CLICKED || index < 0 || index >= static_cast<int>(controls_.size())) return;
   // A key that went out while held sends nothing more at its lift.
-  if (keypad_ && held_key_.ClickSends(index)) OnControlClicked(*keypad_, index);
+  if (keypad_ && held_key_.ClickSends(index)) ClickControl(index);
 }
 
 void MainWindow::OnCodeButtonRightReleased(int index) {
@@ -421,13 +422,11 @@ void MainWindow::ShowTrayNotice(const std::string& title, const std::string& tex
   tray_.ShowNotice(title, text);
 }
 
-// Sized and moved while hidden, so that nothing is painted at the design
-// size or at another monitor's scale: at the normal size first, so that the
-// scale is the one of the monitor where the keypad at that size will lie.
+// Sized and moved while hidden, in one move, so that nothing is painted at
+// the design size or at another monitor's scale: at the normal size, at the
+// scale of the monitor where the keypad at that size will lie.
 void MainWindow::PlaceForTheFirstTime(const Point* place) {
-  const Size now = OuterSize();
-  SetOuterSize(now.width, edition_.normal_height);
-  SetOuterSize(edition_.width, edition_.normal_height);
+  laid_out_ = {edition_.width, edition_.normal_height};
   arranged_ = true;
   const Rect now_at = Bounds();
   const Point at = place ? *place : Point{now_at.left, now_at.top};

@@ -79,6 +79,18 @@ class MainWindow : public Window, private ScaledWindow {
   HWND Control(const std::string& name) const;
   int Index(const std::string& name) const;
   void SetOuterSize(int width, int height);
+  // The control's click handled, and the window's size it changed taken in
+  // one move.
+  void ClickControl(int index);
+  // The user's arrangement kept at the scale just laid out (`before`: the
+  // table at the old one).
+  void KeepArrangement(const Edition& before);
+  // The window at the size laid out, in one move of its own.
+  void ApplyLaidOutSize();
+  // `table`, an outer size of the table at the keypad's DPI on a monitor of
+  // `monitor_dpi`, as the window's outer size there (app/window_frame.h).
+  Size OuterSizeOn(Size table, int monitor_dpi);
+  Size LargestOuterSize();
 
   const Edition& base_;
   Edition& edition_;
@@ -103,6 +115,11 @@ class MainWindow : public Window, private ScaledWindow {
   bool arranged_ = false;  // sized for the edition: a change of scale keeps its arrangement
   int size_ = 100;         // the keypad's size on top of the monitor's scale, percent
   int monitor_dpi_ = 96;   // the scale of the monitor it is laid out for
+  // The arrangement's outer size as the table gives it at the keypad's DPI:
+  // what the handlers set and read back (OuterSize), never the window's own
+  // rectangle, which has the frame of the monitor's scale.
+  Size laid_out_;
+  bool recording_sizes_ = false;  // inside a layout or a handler: sizes are only recorded
 };
 
 }  // namespace keypad

@@ -42,10 +42,14 @@ void ScaleMoves::Place(const Rect& bounds, int dpi, const std::vector<Monitor>& 
   const Point was_requested = requested_;
   moving_ = true;
   requested_ = {bounds.left, bounds.top};
-  // Laid out before the move, so that it arrives at its size for the scale
-  // there: the system then finds it mostly on that monitor and agrees.
+  // Laid out before the move, which then sizes and moves it in one call: it
+  // arrives at its size for the scale there, and the system finds it mostly
+  // on that monitor and agrees.
   if (dpi != window_.LaidOutDpi()) window_.LayOut(dpi);
   window_.SetBounds(bounds);
+  // The system told another scale during the move (OnScaleChanged laid it
+  // out for that one): its size at that scale, where it asked to be, once.
+  if (window_.LaidOutDpi() != dpi) SizeForTheToldScale(requested_);
   moving_ = was_moving;
   requested_ = was_requested;
   Remember(monitors);
@@ -54,15 +58,20 @@ void ScaleMoves::Place(const Rect& bounds, int dpi, const std::vector<Monitor>& 
 void ScaleMoves::OnScaleChanged(int dpi, const Rect& suggested, const std::vector<Monitor>& monitors) {
   if (dpi <= 0) return;
   if (dpi != window_.LaidOutDpi()) window_.LayOut(dpi);
-  // A change the system tells while answering this one's move only lays
-  // out: moving again could be answered again, without end.
-  if (!changing_) {
-    changing_ = true;
-    const Point corner = moving_ ? requested_ : Point{suggested.left, suggested.top};
-    window_.SetBounds(RectAt(corner, window_.SizeAt(window_.LaidOutDpi())));
-    changing_ = false;
-  }
+  // Told from inside a move of the keypad's own, or of the one below: that
+  // move is still setting the window's rectangle, and one made from inside
+  // it would be undone when it returns. Laid out only; the move that is
+  // under way sizes it for this scale once it returns.
+  if (!moving_ && !changing_) SizeForTheToldScale({suggested.left, suggested.top});
   Remember(monitors);
+}
+
+// A change the system tells while answering this move only lays out: moving
+// again could be answered again, without end.
+void ScaleMoves::SizeForTheToldScale(Point corner) {
+  changing_ = true;
+  window_.SetBounds(RectAt(corner, window_.SizeAt(window_.LaidOutDpi())));
+  changing_ = false;
 }
 
 void ScaleMoves::Remember(const std::vector<Monitor>& monitors) {

@@ -22,11 +22,9 @@ HFONT MakeFont(const FontSpec& spec, int dpi) {
   return CreateFontIndirectW(&lf);
 }
 
-void AllowEveryOwnSize(MINMAXINFO& limits, const Edition& edition) {
-  const LONG widest = std::max({edition.width, edition.compact_width, edition.design_width});
-  const LONG highest = std::max({edition.extended_height, edition.compact_height, edition.design_height});
-  limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, widest);
-  limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, highest);
+void AllowEveryOwnSize(MINMAXINFO& limits, Size largest) {
+  limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, static_cast<LONG>(largest.width));
+  limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, static_cast<LONG>(largest.height));
 }
 
 RedrawSuspended::RedrawSuspended(HWND window) : window_(IsWindowVisible(window) ? window : nullptr) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/window.h"
 #include "editions/edition.h"
 
 namespace keypad {
@@ -18,11 +19,11 @@ namespace keypad {
 // delete; null where the stock GUI font serves as it is.
 HFONT MakeFont(const FontSpec& spec, int dpi);
 
-// The system cuts a window to the screen's size, and the height read back
-// tells the arrangement: a keypad made larger than a small screen (a large
-// 键盘大小, the extended height at a high scale) keeps its whole size, its
-// top-left corner on the screen.
-void AllowEveryOwnSize(MINMAXINFO& limits, const Edition& edition);
+// The system cuts a window to the screen's size: a keypad made larger than a
+// small screen (a large 键盘大小, the extended height at a high scale) keeps
+// its whole size, its top-left corner on the screen. `largest` is the
+// largest outer size any of its arrangements has.
+void AllowEveryOwnSize(MINMAXINFO& limits, Size largest);
 
 class RedrawSuspended {
  public:

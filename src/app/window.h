@@ -27,6 +27,9 @@ class Window {
   virtual void ShowControl(const std::string& control, bool show) = 0;
   virtual void MoveControl(const std::string& control, int left, int top) = 0;
 
+  // As the table gives it at the keypad's scale, and as the handlers last set
+  // it: the window's own rectangle differs where the system draws its frame
+  // at another scale (app/window_frame.h), and it is never read back.
   virtual Size OuterSize() = 0;
   // Each keeps the top-left corner and the other dimension.
   virtual void SetOuterWidth(int width) = 0;

@@ -193,29 +193,83 @@ void ScenarioTrayMenuAutostart(Run& run) {
 
 // ---- the keypad's size ------------------------------------------------------------------
 
-// Where the keypad's top-left corner goes at `size` from `corner`: it stays,
-// unless the keypad would then reach past the work area, where it moves as
-// little as it must.
-POINT KeptOnScreen(const Run& run, POINT corner, int size) {
-  const Edition at = keypad::ScaleEdition(run.edition, 96 * size / 100);
+// Where the keypad's top-left corner goes from `corner` at its outer size
+// `outer`: it stays, unless the keypad would then reach past the work area,
+// where it moves as little as it must.
+POINT KeptOnScreen(POINT corner, SIZE outer) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromPoint(corner, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  corner.x = std::max(std::min(corner.x, work.right - at.width), work.left);
-  corner.y = std::max(std::min(corner.y, work.bottom - at.normal_height), work.top);
+  corner.x = std::max(std::min(corner.x, work.right - outer.cx), work.left);
+  corner.y = std::max(std::min(corner.y, work.bottom - outer.cy), work.top);
   return corner;
 }
 
-// The keypad at `size` percent on this 100 % display: its outer size and every
-// control's place and size as on a monitor of that scale, its top-left corner
-// at `corner`.
-void ExpectLaidOutAt(Run& run, int size, POINT corner, const std::string& when) {
+SIZE OuterSize(HWND window) {
+  const RECT r = probe::WindowRect(window);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// The keypad at 100 %: its client area, and how much of each control that
+// the target line partly covers shows above the line (by control index; 0
+// for the others).
+struct AtHundred {
+  SIZE client{};
+  SIZE frame{};  // the outer size less the client area
+  std::vector<int> above_line;
+};
+
+std::vector<int> ShownAboveTheLine(Run& run) {
+  const RECT line = probe::ClientRectInParent(TargetLine(run));
+  std::vector<int> shown(run.edition.controls.size(), 0);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const RECT r = probe::ClientRectInParent(run.Control(i));
+    if (IsWindowVisible(run.Control(i)) && r.top < line.top && r.bottom > line.top)
+      shown[i] = line.top - r.top;
+  }
+  return shown;
+}
+
+AtHundred MeasureAtHundred(Run& run) {
+  RECT client{};
+  GetClientRect(run.main, &client);
+  const SIZE outer = OuterSize(run.main);
+  return {{client.right, client.bottom},
+          {outer.cx - client.right, outer.cy - client.bottom},
+          ShownAboveTheLine(run)};
+}
+
+bool WithinAPixel(int seen, int want) {
+  return seen >= want - 1 && seen <= want + 1;
+}
+
+// The keypad at `size` percent on this 100 % display: every control's place
+// and size as on a monitor of that scale, its top-left corner at `corner`,
+// and its client area the one laid out, the client area at 100 % times the
+// size, within a pixel (the frame is the system's at this display's scale,
+// not scaled with the keypad): of the keys the target line partly covers,
+// as much shows above the line as at 100 %, times the size.
+void ExpectLaidOutAt(Run& run, int size, POINT corner, const AtHundred& hundred, const std::string& when) {
   auto& c = run.checks;
-  const Edition at = keypad::ScaleEdition(run.edition, 96 * size / 100);
+  const int dpi = 96 * size / 100;
+  const Edition at = keypad::ScaleEdition(run.edition, dpi);
   const RECT r = probe::WindowRect(run.main);
-  const RECT want{corner.x, corner.y, corner.x + at.width, corner.y + at.normal_height};
-  c.Expect(EqualRect(&r, &want) != FALSE, when + ": the keypad at " + RectText(want), RectText(r));
+  c.Expect(
+      r.left == corner.x && r.top == corner.y,
+      when + ": the keypad's top-left corner at " + std::to_string(corner.x) + "," + std::to_string(corner.y),
+      RectText(r));
+  RECT client{};
+  GetClientRect(run.main, &client);
+  const int want_width = keypad::ScaleToDpi(hundred.client.cx, dpi);
+  const int want_height = keypad::ScaleToDpi(hundred.client.cy, dpi);
+  c.Expect(WithinAPixel(client.right, want_width) && WithinAPixel(client.bottom, want_height),
+           when + ": the client area " + std::to_string(want_width) + " x " + std::to_string(want_height) +
+               " (that at 100 % times the size, within a pixel)",
+           std::to_string(client.right) + " x " + std::to_string(client.bottom));
+  c.Expect(r.right - r.left == client.right + hundred.frame.cx &&
+               r.bottom - r.top == client.bottom + hundred.frame.cy,
+           when + ": the outer size that with the frame the display draws at 100 %", RectText(r));
   int wrong = 0;
   std::string first;
   for (size_t i = 0; i < at.controls.size(); ++i) {
@@ -227,12 +281,57 @@ void ExpectLaidOutAt(Run& run, int size, POINT corner, const std::string& when) 
     }
   }
   c.Expect(wrong == 0, when + ": every control at its place and size scaled from the design", first);
-  RECT client{};
-  GetClientRect(run.main, &client);
   const RECT line = probe::ClientRectInParent(TargetLine(run));
   c.Expect(line.bottom == client.bottom && line.bottom - line.top == at.line_height,
            when + ": the target line " + std::to_string(at.line_height) + " pixels high at the bottom",
            RectText(line));
+  const std::vector<int> above = ShownAboveTheLine(run);
+  std::string strips, off;
+  for (size_t i = 0; i < above.size(); ++i) {
+    if (above[i] == 0 && hundred.above_line[i] == 0) continue;
+    const int want = keypad::ScaleToDpi(hundred.above_line[i], dpi);
+    const std::string one = Name(at.controls[i]) + " " + std::to_string(above[i]);
+    strips += (strips.empty() ? "" : ", ") + one;
+    if (!WithinAPixel(above[i], want))
+      off += (off.empty() ? "" : ", ") + one + " (not " + std::to_string(want) + ")";
+  }
+  c.Expect(off.empty(),
+           when + ": of the keys the line partly covers, as much shows above it as at 100 % times the size",
+           off.empty() ? strips : off);
+}
+
+// The client area in the extended and in the compact arrangement (each
+// toggled on, measured, and toggled off again), by the toggle's name.
+constexpr const char* kArrangementToggles[] = {"扩展功能按钮", "按钮24"};
+
+std::vector<SIZE> OtherArrangementsClients(Run& run) {
+  std::vector<SIZE> clients;
+  for (const char* toggle : kArrangementToggles) {
+    Click(run.Control(toggle));
+    probe::Settle(run.main);
+    RECT client{};
+    GetClientRect(run.main, &client);
+    clients.push_back({client.right, client.bottom});
+    Click(run.Control(toggle));
+    probe::Settle(run.main);
+  }
+  return clients;
+}
+
+// In the extended and the compact arrangement too, the client area at
+// `size` is the one at 100 % (`hundred`) times the size, within a pixel.
+void ExpectOtherArrangementsAt(Run& run, int size, const std::vector<SIZE>& hundred,
+                               const std::string& when) {
+  const int dpi = 96 * size / 100;
+  const std::vector<SIZE> seen = OtherArrangementsClients(run);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const int want_width = keypad::ScaleToDpi(hundred[i].cx, dpi);
+    const int want_height = keypad::ScaleToDpi(hundred[i].cy, dpi);
+    run.checks.Expect(WithinAPixel(seen[i].cx, want_width) && WithinAPixel(seen[i].cy, want_height),
+                      when + ", " + kArrangementToggles[i] + " toggled: the client area " +
+                          std::to_string(want_width) + " x " + std::to_string(want_height),
+                      std::to_string(seen[i].cx) + " x " + std::to_string(seen[i].cy));
+  }
 }
 
 // Opens the menu and chooses the n-th size of 键盘大小 (0: 100 %).
@@ -251,14 +350,17 @@ void ScenarioKeypadSize(Run& run) {
   const RECT start = probe::WindowRect(run.main);
   POINT corner{start.left, start.top};
   const POINT design = corner;
-  ExpectLaidOutAt(run, 100, corner, "at the start");
+  const AtHundred hundred = MeasureAtHundred(run);
+  ExpectLaidOutAt(run, 100, corner, hundred, "at the start");
+  const std::vector<SIZE> others = OtherArrangementsClients(run);
   const struct { int index, size; } sizes[] = {{2, 150}, {4, 200}, {1, 125}, {0, 100}, {3, 175}};
   for (const auto& s : sizes) {
     const std::string when = std::to_string(s.size) + " %";
     if (!ChooseSize(run, s.index, when)) return;
     probe::Settle(run.main);
-    corner = KeptOnScreen(run, corner, s.size);
-    ExpectLaidOutAt(run, s.size, corner, when);
+    corner = KeptOnScreen(corner, OuterSize(run.main));
+    ExpectLaidOutAt(run, s.size, corner, hundred, when);
+    if (s.size == 150 || s.size == 200) ExpectOtherArrangementsAt(run, s.size, others, when);
     ExpectTargetInFront(run, when);
     const std::string kept = FileBytes(kSettings);
     c.Expect(kept.find("size=" + std::to_string(s.size)) != std::string::npos, when + ": kept in SN.ini",
@@ -268,7 +370,7 @@ void ScenarioKeypadSize(Run& run) {
   ExpectKeyLands(run, "按钮12", L"1", "at 175 %");
   // The next start comes up at the size, at its place, in one step.
   if (!StartKeypad(run)) return;
-  ExpectLaidOutAt(run, 175, KeptOnScreen(run, design, 175), "after a restart");
+  ExpectLaidOutAt(run, 175, KeptOnScreen(design, OuterSize(run.main)), hundred, "after a restart");
 }
 
 // ---- 退出 -------------------------------------------------------------------------------

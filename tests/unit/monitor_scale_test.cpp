@@ -42,11 +42,13 @@ std::string Text(const Rect& r) {
 }
 
 // The keypad's window on a simulated Windows: it has the scale the system
-// gives where it lies (the monitor it overlaps most), and a move that
-// changes that scale is answered at once with the change and a suggested
-// rectangle, as Windows answers a move onto a monitor of another scale. The
-// suggestion keeps the old top-left corner and scales the size, the way
-// that, followed, makes a window flip at the border.
+// gives where it lies (the monitor it overlaps most), and a SetWindowPos that
+// changes that scale sends the change (WM_DPICHANGED) from inside the call,
+// with a suggested rectangle, as Windows does. The suggestion keeps the old
+// top-left corner and scales the size, the way that, followed, makes a
+// window flip at the border. A layout places the controls and keeps the
+// size it would give the window for the move that follows; the window's
+// rectangle changes only at a SetWindowPos.
 class SimulatedWindow : public ScaledWindow {
  public:
   SimulatedWindow(std::vector<Monitor> monitors, Rect bounds)
@@ -60,23 +62,29 @@ class SimulatedWindow : public ScaledWindow {
   int LaidOutDpi() override { return laid_out_dpi_; }
   void LayOut(int dpi) override {
     ++layouts_;
+    if (laying_out_) ++nested_layouts_;
+    laying_out_ = true;
     laid_out_dpi_ = dpi;
-    const Size size = SizeAt(dpi);
-    bounds_.right = bounds_.left + size.width;
-    bounds_.bottom = bounds_.top + size.height;
+    laying_out_ = false;
   }
   Rect Bounds() override { return bounds_; }
   void SetBounds(const Rect& bounds) override {
+    ++set_window_pos_;
+    if (in_set_window_pos_) ++nested_set_window_pos_;
+    const bool was_in = in_set_window_pos_;
+    in_set_window_pos_ = true;
     bounds_ = bounds;
     const int dpi = SystemDpiAt(bounds_, monitors_);
-    if (dpi == system_dpi_ || !moves_) return;
-    ++changes_told_;
-    const int old = system_dpi_;
-    system_dpi_ = dpi;
-    const Rect suggested{bounds_.left, bounds_.top,
-                         bounds_.left + ScaleBetweenDpis(bounds_.width(), old, dpi),
-                         bounds_.top + ScaleBetweenDpis(bounds_.height(), old, dpi)};
-    moves_->OnScaleChanged(dpi, suggested, monitors_);
+    if (dpi != system_dpi_ && moves_) {
+      ++changes_told_;
+      const int old = system_dpi_;
+      system_dpi_ = dpi;
+      const Rect suggested{bounds_.left, bounds_.top,
+                           bounds_.left + ScaleBetweenDpis(bounds_.width(), old, dpi),
+                           bounds_.top + ScaleBetweenDpis(bounds_.height(), old, dpi)};
+      moves_->OnScaleChanged(dpi, suggested, monitors_);
+    }
+    in_set_window_pos_ = was_in;
   }
 
   std::vector<Monitor> monitors_;
@@ -85,8 +93,15 @@ class SimulatedWindow : public ScaledWindow {
   int laid_out_dpi_ = 96;
   int size_percent_ = 100;
   int layouts_ = 0;
+  int nested_layouts_ = 0;
   int changes_told_ = 0;
+  int set_window_pos_ = 0;         // every SetWindowPos of the keypad's window
+  int nested_set_window_pos_ = 0;  // one made from inside another (from the change it sent)
   ScaleMoves* moves_ = nullptr;
+
+ private:
+  bool laying_out_ = false;
+  bool in_set_window_pos_ = false;
 };
 
 TEST(ScaleForCorner, TakesTheScaleWhereTheKeypadWillLieMostly) {
@@ -158,7 +173,18 @@ TEST(PlaceWhileDragged, OneScaleChangePerCrossingWithThePointerInside) {
               for (int done = step; !failed; done += step) {
                 const int d = std::min(done, length);
                 const Point p{from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length};
+                const int moves_before = window.set_window_pos_;
+                const int layouts_before = window.layouts_;
                 moves.DragTo(p, grab, monitors);
+                if (window.set_window_pos_ - moves_before != 1 || window.nested_set_window_pos_ != 0 ||
+                    window.layouts_ - layouts_before > 1 || window.nested_layouts_ != 0) {
+                  ADD_FAILURE() << what << ": at " << p.x << "," << p.y << " the step took "
+                                << window.set_window_pos_ - moves_before << " SetWindowPos ("
+                                << window.nested_set_window_pos_ << " from inside another) and "
+                                << window.layouts_ - layouts_before << " layouts, where one move and at "
+                                << "most one layout do";
+                  failed = true;
+                }
                 const bool now_second = Inside(p, second);
                 if (now_second != on_second) ++crossings;
                 on_second = now_second;
@@ -229,7 +255,30 @@ TEST(ScaleMoves, OwnMoveEndsExactlyWhereAskedAtTheScaleThere) {
     EXPECT_EQ(window.system_dpi_, c.want_dpi) << c.what << ": the system agrees";
     EXPECT_EQ(window.bounds_.width(), KeypadAt(c.want_dpi).width) << c.what;
     EXPECT_LE(window.layouts_, 1) << c.what << ": laid out once, before it arrives";
+    EXPECT_EQ(window.set_window_pos_, 1) << c.what << ": moved and sized in one SetWindowPos";
+    EXPECT_EQ(window.nested_set_window_pos_, 0) << c.what << ": none from inside the change it sent";
   }
+}
+
+// The system gives the monitor another scale than the keypad was told of
+// (its list of monitors is older than the system's change): the change comes
+// from inside the move, and the keypad takes that scale at the corner it
+// asked for, in a move of its own once the first has returned, never from
+// inside it.
+TEST(ScaleMoves, AScaleTheSystemToldDuringAnOwnMoveIsTakenOnceItHasReturned) {
+  const std::vector<Monitor> told = TwoMonitors("right", 144);
+  SimulatedWindow window(TwoMonitors("right", 192), RectAt({800, 300}, KeypadAt(96)));
+  ScaleMoves moves(window);
+  window.Attach(&moves);
+  moves.MoveTo({2300, 120}, told);
+  EXPECT_EQ(window.laid_out_dpi_, 192);
+  EXPECT_EQ(window.bounds_.left, 2300);
+  EXPECT_EQ(window.bounds_.top, 120);
+  EXPECT_EQ(window.bounds_.width(), KeypadAt(192).width);
+  EXPECT_EQ(window.bounds_.height(), KeypadAt(192).height);
+  EXPECT_EQ(window.set_window_pos_, 2) << "the move, then its size at the scale told";
+  EXPECT_EQ(window.nested_set_window_pos_, 0) << "none from inside the change the system sent";
+  EXPECT_EQ(window.nested_layouts_, 0);
 }
 
 TEST(ScaleMoves, TheSystemsOwnChangeTakesItsSuggestion) {
