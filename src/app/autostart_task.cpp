@@ -208,24 +208,48 @@ TaskFailure TaskFailureOf(std::uint32_t hresult) {
 }
 
 constexpr char kProgramWords[] = "程序 ";
+constexpr char kUserWords[] = "用户 ";
+constexpr char kSidOpen[] = "（";
+constexpr char kSidClose[] = "）";
 
-std::string StartTaskName(const std::string& edition_id, const std::string& user_name) {
-  return std::string("虚拟功能键（") + EditionWords(edition_id) + "）开机自动启动 - " + user_name;
+std::string AccountName(const TaskUser& user) {
+  return user.domain.empty() ? user.name : user.domain + "\\" + user.name;
+}
+
+TaskUser SessionTaskUser(AccountDesk& desk) {
+  const TaskUser process = desk.ProcessUser();
+  TaskUser user;
+  user.name = desk.SessionUserName();
+  if (user.name.empty()) return process;
+  user.domain = desk.SessionDomain();
+  user.sid = desk.SidOf(AccountName(user));
+  if (!user.sid.empty() && user.sid == process.sid) return process;
+  user.administrator = desk.InAdministrators(AccountName(user)) != AccountDesk::Membership::kNotMember;
+  return user;
+}
+
+std::string StartTaskName(const std::string& edition_id, const TaskUser& user) {
+  std::string name = std::string("虚拟功能键（") + EditionWords(edition_id) + "）开机自动启动 - " + user.name;
+  if (!user.sid.empty()) name += kSidOpen + user.sid + kSidClose;
+  return name;
 }
 
 TaskDefinition StartWithWindowsTask(const std::string& edition_id, const std::string& exe_path,
                                     const TaskUser& user) {
   TaskDefinition task;
   task.folder = kTaskFolder;
-  task.name = StartTaskName(edition_id, user.name);
-  // The program's path in it too: the trader sees in Task Scheduler which
-  // copy it starts, and a scheduler that keeps no Command (Wine) still
-  // tells which exe the task is for.
-  task.description = std::string("在 ") + user.name + " 登录 Windows 时以管理员权限启动虚拟功能键（" +
-                     EditionWords(edition_id) + "），不再询问：" + kProgramWords + "\"" + exe_path +
+  task.name = StartTaskName(edition_id, user);
+  // The user and the program's path in it too: the trader sees in Task
+  // Scheduler whose it is and which copy it starts, and a scheduler that
+  // keeps no trigger and no Command (Wine) still tells both.
+  task.description = std::string("在") + kUserWords + AccountName(user) + kSidOpen + user.sid + kSidClose +
+                     "登录 Windows 时以管理员权限启动虚拟功能键（" + EditionWords(edition_id) +
+                     "），不再询问：" + kProgramWords + "\"" + exe_path +
                      "\"。由小键盘托盘图标菜单中的“开机自动启动”设置。";
-  task.logon_user = user.sid;
-  task.principal_user = user.sid;
+  // The scheduler takes an account's name where its SID could not be read.
+  const std::string user_id = user.sid.empty() ? AccountName(user) : user.sid;
+  task.logon_user = user_id;
+  task.principal_user = user_id;
   task.logon = TaskLogon::kInteractiveToken;
   task.run_level = TaskRunLevel::kHighest;
   // The scheduler's defaults stop a task after 72 hours and keep it from
@@ -270,20 +294,113 @@ std::string ProgramInDescription(const std::string& xml) {
   return description.substr(open, close - open + 1);
 }
 
-bool Autostart::IsSet() {
-  std::string xml;
-  if (!scheduler_.RegisteredXml(task_.folder, task_.name, &xml)) return false;
-  const std::string command = CommandInTaskXml(xml);
-  // Only where the scheduler kept no Command does the description speak.
-  return SameProgram(command.empty() ? ProgramInDescription(xml) : command, task_.command);
+std::string UserInDescription(const std::string& xml) {
+  const std::string description = ElementText(xml, "Description");
+  const size_t at = description.find(kUserWords);
+  if (at == std::string::npos) return "";
+  const size_t open = description.find(std::string(kSidOpen) + "S-", at);
+  if (open == std::string::npos) return "";
+  const size_t start = open + std::string(kSidOpen).size();
+  const size_t close = description.find(kSidClose, start);
+  if (close == std::string::npos) return "";
+  return description.substr(start, close - start);
 }
 
-void Autostart::Set(bool on) {
-  const TaskFailure failed = on ? scheduler_.Register(task_.folder, task_.name, TaskXml(task_))
-                                : scheduler_.Delete(task_.folder, task_.name);
-  if (failed == TaskFailure::kNone) return;
-  window_.ShowTrayNotice(on ? kAutostartOnNoticeTitle : kAutostartOffNoticeTitle,
-                         AutostartNoticeText(failed));
+std::string LogonUserInTaskXml(const std::string& xml) {
+  const size_t open = xml.find("<LogonTrigger>");
+  if (open == std::string::npos) return "";
+  const size_t close = xml.find("</LogonTrigger>", open);
+  if (close == std::string::npos) return "";
+  const std::string trigger = xml.substr(open, close - open);
+  if (ElementText(trigger, "Enabled") == "false") return "";
+  return ElementText(trigger, "UserId");
+}
+
+bool SameUser(const std::string& user_id, const TaskUser& user) {
+  if (user_id.empty()) return false;
+  const std::string id = Comparable(user_id);
+  if (!user.sid.empty() && id == Comparable(user.sid)) return true;
+  if (!user.domain.empty() && id == Comparable(user.domain + "\\" + user.name)) return true;
+  return user.domain.empty() && !user.name.empty() && id == Comparable(user.name);
+}
+
+bool StartsAtSignIn(const std::string& xml, const std::string& command, const TaskUser& user) {
+  const std::string kept_command = CommandInTaskXml(xml);
+  std::string user_id = LogonUserInTaskXml(xml);
+  // Only where the scheduler kept no Command (and then no trigger) does the
+  // description speak: a task whose trigger was taken away on Windows keeps
+  // its Command, and does not start at sign-in.
+  const bool wines_copy = kept_command.empty();
+  if (wines_copy && user_id.empty() && xml.find("<LogonTrigger>") == std::string::npos)
+    user_id = UserInDescription(xml);
+  return SameProgram(wines_copy ? ProgramInDescription(xml) : kept_command, command) &&
+         SameUser(user_id, user);
+}
+
+std::uintptr_t PackedAnswer(const AutostartAnswer& answer) {
+  return static_cast<std::uintptr_t>(answer.request) | (answer.available ? 1u : 0u) << 2 |
+         (answer.set ? 1u : 0u) << 3 | static_cast<std::uintptr_t>(answer.failure) << 4;
+}
+
+AutostartAnswer UnpackedAnswer(std::uintptr_t packed) {
+  AutostartAnswer answer;
+  answer.request = static_cast<AutostartRequest>(packed & 3);
+  answer.available = (packed >> 2 & 1) != 0;
+  answer.set = (packed >> 3 & 1) != 0;
+  answer.failure = static_cast<TaskFailure>(packed >> 4 & 3);
+  return answer;
+}
+
+AutostartAnswer AnswerAutostart(TaskScheduler& scheduler, const TaskDefinition& task, const TaskUser& user,
+                                AutostartRequest request) {
+  AutostartAnswer answer;
+  answer.request = request;
+  answer.available = user.administrator;
+  if (request == AutostartRequest::kOn && answer.available) {
+    answer.failure = scheduler.Register(task.folder, task.name, TaskXml(task));
+  } else if (request == AutostartRequest::kOff) {
+    answer.failure = scheduler.Delete(task.folder, task.name);
+  }
+  std::string xml;
+  answer.set = answer.available && scheduler.RegisteredXml(task.folder, task.name, &xml) &&
+               StartsAtSignIn(xml, task.command, user);
+  return answer;
+}
+
+void AutostartChoice::Start() {
+  worker_.Ask(AutostartRequest::kAsk);
+}
+
+void AutostartChoice::Choose(bool on) {
+  if (!known_.available && on) return;
+  // Shown as chosen until the answer tells otherwise: a menu opened again
+  // before the scheduler answered shows what the trader chose, and choosing
+  // again undoes it (the worker answers in order).
+  known_.set = on;
+  last_chosen_on_ = on;
+  ++changes_asked_;
+  worker_.Ask(on ? AutostartRequest::kOn : AutostartRequest::kOff);
+}
+
+void AutostartChoice::Answered(const AutostartAnswer& answer) {
+  if (answer.request != AutostartRequest::kAsk && changes_asked_ > 0) --changes_asked_;
+  // An answer given before a change still waiting for its own (a look at
+  // the start, or an earlier change) tells nothing about it.
+  const bool set = changes_asked_ > 0 ? known_.set : answer.set;
+  known_ = answer;
+  known_.set = set;
+  answered_set_ = answer.set;
+  if (answer.failure == TaskFailure::kNone) return;
+  window_.ShowTrayNotice(
+      answer.request == AutostartRequest::kOn ? kAutostartOnNoticeTitle : kAutostartOffNoticeTitle,
+      AutostartNoticeText(answer.failure));
+}
+
+void AutostartChoice::NoAnswer() {
+  if (!waiting()) return;
+  known_.set = answered_set_;
+  window_.ShowTrayNotice(last_chosen_on_ ? kAutostartOnNoticeTitle : kAutostartOffNoticeTitle,
+                         kAutostartNoAnswer);
 }
 
 }  // namespace keypad

@@ -2,14 +2,21 @@
 
 // clang-format off
 #include <windows.h>
+#include <lm.h>
 #include <sddl.h>
 #include <taskschd.h>
+#include <wtsapi32.h>
 // clang-format on
 
+#include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "app/bind_by_name_win32.h"
 #include "app/com_win32.h"
 #include "app/text_win32.h"
+#include "app/window_messages.h"
 
 namespace keypad {
 
@@ -122,7 +129,18 @@ TaskFailure Win32TaskScheduler::Delete(const std::string& folder, const std::str
   return Failure(result);
 }
 
-TaskUser CurrentTaskUser() {
+namespace {
+
+std::string SidText(PSID sid) {
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(sid, &text)) return "";
+  std::string sid_text = Narrow(text);
+  LocalFree(text);
+  return sid_text;
+}
+
+// The user this process runs as: elevated, an administrator.
+TaskUser OwnUser() {
   TaskUser user;
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return user;
@@ -131,22 +149,96 @@ TaskUser CurrentTaskUser() {
   std::vector<BYTE> buffer(size);
   if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
     PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-    wchar_t* text = nullptr;
-    if (ConvertSidToStringSidW(sid, &text)) {
-      user.sid = Narrow(text);
-      LocalFree(text);
-    }
+    user.sid = SidText(sid);
     wchar_t name[256], domain[256];
     DWORD name_size = 256, domain_size = 256;
     SID_NAME_USE use;
-    if (LookupAccountSidW(nullptr, sid, name, &name_size, domain, &domain_size, &use))
+    if (LookupAccountSidW(nullptr, sid, name, &name_size, domain, &domain_size, &use)) {
       user.name = Narrow(name);
+      user.domain = Narrow(domain);
+    }
   }
   CloseHandle(token);
   // A task's name needs some name; the SID is the user's too.
   if (user.name.empty()) user.name = user.sid;
   return user;
 }
+
+// One text the session tells about itself; "" where it cannot be asked.
+std::wstring SessionText(WTS_INFO_CLASS what) {
+  decltype(&::WTSQuerySessionInformationW) query = nullptr;
+  decltype(&::WTSFreeMemory) free_memory = nullptr;
+  if (!FindSystemFunction(&query, "wtsapi32.dll", "WTSQuerySessionInformationW") ||
+      !FindSystemFunction(&free_memory, "wtsapi32.dll", "WTSFreeMemory"))
+    return L"";
+  wchar_t* text = nullptr;
+  DWORD bytes = 0;
+  if (!query(WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION, what, &text, &bytes) || !text) return L"";
+  std::wstring value = text;
+  free_memory(text);
+  return value;
+}
+
+std::string AccountSid(const std::wstring& account) {
+  BYTE sid[SECURITY_MAX_SID_SIZE];
+  DWORD sid_size = sizeof sid;
+  wchar_t domain[256];
+  DWORD domain_size = 256;
+  SID_NAME_USE use;
+  if (!LookupAccountNameW(nullptr, account.c_str(), sid, &sid_size, domain, &domain_size, &use)) return "";
+  return SidText(sid);
+}
+
+// The local name of the Administrators group (it is translated).
+std::wstring AdministratorsName() {
+  BYTE sid[SECURITY_MAX_SID_SIZE];
+  DWORD sid_size = sizeof sid;
+  if (!CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid, &sid_size)) return L"";
+  wchar_t name[256], domain[256];
+  DWORD name_size = 256, domain_size = 256;
+  SID_NAME_USE use;
+  if (!LookupAccountSidW(nullptr, sid, name, &name_size, domain, &domain_size, &use)) return L"";
+  return name;
+}
+
+// Whether `account` ("DOMAIN\\name") is in this computer's Administrators:
+// the local groups it is in, also through a domain group, hold the group's
+// (translated) name.
+AccountDesk::Membership Administrators(const std::wstring& account) {
+  using Membership = AccountDesk::Membership;
+  decltype(&::NetUserGetLocalGroups) local_groups = nullptr;
+  decltype(&::NetApiBufferFree) free_buffer = nullptr;
+  const std::wstring administrators = AdministratorsName();
+  if (administrators.empty() || !FindSystemFunction(&local_groups, "netapi32.dll", "NetUserGetLocalGroups") ||
+      !FindSystemFunction(&free_buffer, "netapi32.dll", "NetApiBufferFree"))
+    return Membership::kUnknown;
+  BYTE* buffer = nullptr;
+  DWORD read = 0, total = 0;
+  const NET_API_STATUS status = local_groups(nullptr, account.c_str(), 0, LG_INCLUDE_INDIRECT, &buffer,
+                                             MAX_PREFERRED_LENGTH, &read, &total);
+  if (status != NERR_Success || !buffer) {
+    if (buffer) free_buffer(buffer);
+    return Membership::kUnknown;
+  }
+  bool member = false;
+  const auto* groups = reinterpret_cast<const LOCALGROUP_USERS_INFO_0*>(buffer);
+  for (DWORD i = 0; i < read && !member; ++i) {
+    member = groups[i].lgrui0_name && lstrcmpiW(groups[i].lgrui0_name, administrators.c_str()) == 0;
+  }
+  free_buffer(buffer);
+  return member ? Membership::kMember : Membership::kNotMember;
+}
+
+class Win32AccountDesk : public AccountDesk {
+ public:
+  TaskUser ProcessUser() override { return OwnUser(); }
+  std::string SessionUserName() override { return Narrow(SessionText(WTSUserName)); }
+  std::string SessionDomain() override { return Narrow(SessionText(WTSDomainName)); }
+  std::string SidOf(const std::string& account) override { return AccountSid(Widen(account)); }
+  Membership InAdministrators(const std::string& account) override { return Administrators(Widen(account)); }
+};
+
+}  // namespace
 
 std::string ThisExePath() {
   std::vector<wchar_t> path(MAX_PATH);
@@ -156,6 +248,106 @@ std::string ThisExePath() {
     if (length < path.size()) return Narrow(std::wstring(path.data(), length));
     path.resize(path.size() * 2);
   }
+}
+
+struct Win32AutostartWorker::Shared {
+  Shared() {
+    InitializeCriticalSection(&lock);
+    wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  }
+  ~Shared() {
+    if (wake) CloseHandle(wake);
+    DeleteCriticalSection(&lock);
+  }
+  Shared(const Shared&) = delete;
+  Shared& operator=(const Shared&) = delete;
+
+  // The next request, false once the keypad let go of the worker.
+  bool Take(AutostartRequest* request, HWND* to) {
+    for (;;) {
+      EnterCriticalSection(&lock);
+      const bool stop = stopping;
+      const bool have = !stop && !requests.empty();
+      if (have) {
+        *request = requests.front();
+        requests.pop_front();
+        *to = window;
+      }
+      LeaveCriticalSection(&lock);
+      if (stop) return false;
+      if (have) return true;
+      WaitForSingleObject(wake, INFINITE);
+    }
+  }
+
+  std::string edition_id;
+  CRITICAL_SECTION lock;
+  HANDLE wake = nullptr;
+  std::deque<AutostartRequest> requests;
+  HWND window = nullptr;
+  bool stopping = false;
+};
+
+namespace {
+
+DWORD WINAPI AnswerRequests(void* parameter) {
+  const std::unique_ptr<std::shared_ptr<Win32AutostartWorker::Shared>> hold(
+      static_cast<std::shared_ptr<Win32AutostartWorker::Shared>*>(parameter));
+  Win32AutostartWorker::Shared& shared = **hold;
+  ComApartment com;
+  Win32TaskScheduler scheduler;
+  // Who and where are asked once, here too: the session's user may take the
+  // domain's time to tell.
+  std::unique_ptr<TaskUser> user;
+  TaskDefinition task;
+  AutostartRequest request;
+  HWND window = nullptr;
+  while (shared.Take(&request, &window)) {
+    if (!user) {
+      Win32AccountDesk accounts;
+      user = std::make_unique<TaskUser>(SessionTaskUser(accounts));
+      task = StartWithWindowsTask(shared.edition_id, ThisExePath(), *user);
+    }
+    const AutostartAnswer answer = AnswerAutostart(scheduler, task, *user, request);
+    PostMessageW(window, kAutostartAnswered, static_cast<WPARAM>(PackedAnswer(answer)), 0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Win32AutostartWorker::Win32AutostartWorker(std::string edition_id) : shared_(std::make_shared<Shared>()) {
+  shared_->edition_id = std::move(edition_id);
+}
+
+Win32AutostartWorker::~Win32AutostartWorker() {
+  EnterCriticalSection(&shared_->lock);
+  shared_->stopping = true;
+  LeaveCriticalSection(&shared_->lock);
+  SetEvent(shared_->wake);
+}
+
+void Win32AutostartWorker::SetWindow(HWND window) {
+  EnterCriticalSection(&shared_->lock);
+  shared_->window = window;
+  LeaveCriticalSection(&shared_->lock);
+}
+
+void Win32AutostartWorker::Ask(AutostartRequest request) {
+  if (!started_) {
+    auto* hold = new std::shared_ptr<Shared>(shared_);
+    HANDLE thread = CreateThread(nullptr, 0, AnswerRequests, hold, 0, nullptr);
+    if (!thread) {
+      delete hold;
+      return;
+    }
+    CloseHandle(thread);
+    started_ = true;
+  }
+  EnterCriticalSection(&shared_->lock);
+  shared_->requests.push_back(request);
+  LeaveCriticalSection(&shared_->lock);
+  SetEvent(shared_->wake);
 }
 
 }  // namespace keypad

@@ -268,6 +268,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kTargetLineTapped:
       line_.Tapped();
       return 0;
+    case kAutostartAnswered:
+      tray_menu_.Answered(static_cast<std::uintptr_t>(wp));
+      return 0;
     case kPlayQueuedClicks:
       PlayQueuedClicks();
       return 0;
@@ -297,6 +300,10 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (wp == kTargetLineNoticeTimer) {
         line_.NoticeOver();
+        return 0;
+      }
+      if (wp == kAutostartTimer) {
+        tray_menu_.AnswerLate();
         return 0;
       }
       break;
@@ -441,6 +448,7 @@ void MainWindow::ShowForTheFirstTime() {
   SetExtendedStyle(hwnd_, WS_EX_NOACTIVATE);
   started_ = true;
   on_top_.Start(hwnd_);
+  tray_menu_.Start();
   line_.Start();
   if (keypad_) place_.Start(*keypad_);
 }

@@ -1,5 +1,6 @@
 #include "app/tray_menu.h"
 
+#include "app/autostart_task.h"
 #include "app/keypad_size.h"
 
 namespace keypad {
@@ -38,6 +39,14 @@ MenuItem Sizes(int now) {
   return item;
 }
 
+// Checked while the task is set; where the user cannot have it, saying why,
+// greyed and never checked.
+MenuItem StartWithWindows(const TrayMenuState& state) {
+  if (!state.start_with_windows_available)
+    return Command(kAutostartNotAvailable, TrayCommand::kStartWithWindows, false, false);
+  return Command("开机自动启动", TrayCommand::kStartWithWindows, state.starts_with_windows);
+}
+
 // The menu's owner (or the shell, or nothing) holds the foreground: nobody
 // chose another program by clicking it to close the menu.
 bool LeftWithUs(const ForegroundWindow& front) {
@@ -62,7 +71,7 @@ std::vector<MenuItem> TrayMenuItems(const TrayMenuState& state) {
   return {Command(state.keypad_shown ? "隐藏键盘" : "显示键盘", TrayCommand::kShowOrHide),
           Separator(),
           Sizes(state.keypad_size),
-          Command("开机自动启动", TrayCommand::kStartWithWindows, state.starts_with_windows),
+          StartWithWindows(state),
           Separator(),
           Command("退出", TrayCommand::kExit)};
 }
@@ -73,6 +82,7 @@ void TrayMenu::Open(TrayMenuDesk& desk, std::uintptr_t typing_into) {
   state.keypad_shown = desk.KeypadShown();
   state.starts_with_windows = desk.StartsWithWindows();
   state.keypad_size = desk.KeypadSize();
+  state.start_with_windows_available = desk.CanStartWithWindows();
   open_ = true;
   const TrayCommand chosen = desk.ShowMenu(TrayMenuItems(state));
   open_ = false;

@@ -46,6 +46,9 @@ struct TrayMenuState {
   bool keypad_shown = true;
   bool starts_with_windows = false;
   int keypad_size = 100;  // percent, one of kKeypadSizes
+  // The signed-in user can have the task (an administrator); if not, the
+  // item says why, greyed.
+  bool start_with_windows_available = true;
 };
 
 // The size a 键盘大小 command chooses, in percent; 0 for any other command.
@@ -58,8 +61,11 @@ class TrayMenuDesk {
  public:
   virtual ~TrayMenuDesk() = default;
   virtual bool KeypadShown() = 0;
-  // Whether a task starts this very exe at sign-in.
+  // Whether a task starts this very exe at sign-in, as last known: the
+  // scheduler is never asked while the menu waits.
   virtual bool StartsWithWindows() = 0;
+  // Whether the signed-in user can have the task at all, as last known.
+  virtual bool CanStartWithWindows() = 0;
   // Gives the menu's owner the foreground, shows the menu at the pointer
   // and returns when it closes: the command chosen, or kNone.
   virtual TrayCommand ShowMenu(const std::vector<MenuItem>& items) = 0;

@@ -41,20 +41,19 @@ void TrayMenuWin32::Open() {
   menu_.Open(*this, toggle_.typing_into());
 }
 
-Autostart& TrayMenuWin32::autostart() {
-  if (!autostart_) {
-    autostart_ = std::make_unique<Autostart>(
-        scheduler_, window_, StartWithWindowsTask(edition_id_, ThisExePath(), CurrentTaskUser()));
-  }
-  return *autostart_;
-}
-
-bool TrayMenuWin32::StartsWithWindows() {
-  return autostart().IsSet();
-}
-
 void TrayMenuWin32::SetStartWithWindows(bool on) {
-  autostart().Set(on);
+  autostart_.Choose(on);
+  if (autostart_.waiting()) SetTimer(keypad_, kAutostartTimer, kAutostartAnswerWaitMs, nullptr);
+}
+
+void TrayMenuWin32::Answered(std::uintptr_t packed) {
+  autostart_.Answered(UnpackedAnswer(packed));
+  if (!autostart_.waiting()) KillTimer(keypad_, kAutostartTimer);
+}
+
+void TrayMenuWin32::AnswerLate() {
+  KillTimer(keypad_, kAutostartTimer);
+  autostart_.NoAnswer();
 }
 
 TrayCommand TrayMenuWin32::ShowMenu(const std::vector<MenuItem>& items) {

@@ -22,7 +22,7 @@ class TrayMenuWin32 : public TrayMenuDesk {
  public:
   // `window` tells a failure from the tray icon; `edition_id` names the task.
   TrayMenuWin32(TrayToggleWin32& toggle, Window& window, std::string edition_id)
-      : toggle_(toggle), window_(window), edition_id_(std::move(edition_id)) {}
+      : toggle_(toggle), window_(window), worker_(std::move(edition_id)), autostart_(worker_, window) {}
   TrayMenuWin32(const TrayMenuWin32&) = delete;
   TrayMenuWin32& operator=(const TrayMenuWin32&) = delete;
 
@@ -30,7 +30,15 @@ class TrayMenuWin32 : public TrayMenuDesk {
   void SetWindows(HWND keypad, HWND owner) {
     keypad_ = keypad;
     owner_ = owner;
+    worker_.SetWindow(keypad);
   }
+  // Asks whether the task is set, away from the keypad's thread: the menu
+  // shows the answer once it is there.
+  void Start() { autostart_.Start(); }
+  // kAutostartAnswered's wParam.
+  void Answered(std::uintptr_t packed);
+  // kAutostartTimer: a change is still unanswered.
+  void AnswerLate();
   // What a chosen size does (laid out and kept).
   void OnSizeChosen(std::function<void(int)> change_size) { change_size_ = std::move(change_size); }
   // The icon's right-button release (also the menu key on the focused icon).
@@ -39,7 +47,8 @@ class TrayMenuWin32 : public TrayMenuDesk {
 
   // TrayMenuDesk
   bool KeypadShown() override { return toggle_.KeypadShown(); }
-  bool StartsWithWindows() override;
+  bool StartsWithWindows() override { return autostart_.checked(); }
+  bool CanStartWithWindows() override { return autostart_.available(); }
   TrayCommand ShowMenu(const std::vector<MenuItem>& items) override;
   ForegroundWindow Foreground() override { return DescribeForeground(); }
   bool IsWindowThere(std::uintptr_t window) override { return toggle_.IsWindowThere(window); }
@@ -53,18 +62,13 @@ class TrayMenuWin32 : public TrayMenuDesk {
   void Close() override;
 
  private:
-  // Made at the first use: who the user is and where the exe is are asked
-  // of the system only once the menu is opened.
-  Autostart& autostart();
-
   TrayToggleWin32& toggle_;
   Window& window_;
-  std::string edition_id_;
   HWND keypad_ = nullptr;
   HWND owner_ = nullptr;
   TrayMenu menu_;
-  Win32TaskScheduler scheduler_;
-  std::unique_ptr<Autostart> autostart_;
+  Win32AutostartWorker worker_;
+  AutostartChoice autostart_;
   std::function<void(int)> change_size_;
 };
 

@@ -27,6 +27,9 @@ constexpr UINT kCheckOnTop = WM_APP + 3;
 constexpr UINT kTargetLineLook = WM_APP + 4;
 // The target line was tapped: it pins or unpins.
 constexpr UINT kTargetLineTapped = WM_APP + 5;
+// The Task Scheduler answered on the worker's thread; wParam: the packed
+// answer (app/autostart_task_win32).
+constexpr UINT kAutostartAnswered = WM_APP + 6;
 
 // ---- the tray menu's items --------------------------------------------------------------
 
@@ -55,5 +58,7 @@ constexpr UINT_PTR kDisplaysTimer = 4;
 constexpr UINT_PTR kTargetLineTimer = 5;
 // A notice on the target line ends.
 constexpr UINT_PTR kTargetLineNoticeTimer = 6;
+// A change of the start-with-Windows task is still unanswered.
+constexpr UINT_PTR kAutostartTimer = 7;
 
 }  // namespace keypad

@@ -11,6 +11,7 @@
 #include "editions/edition.h"
 #include "probe.h"
 #include "target.h"
+#include "tray_stand_in.h"
 
 namespace e2e {
 
@@ -502,6 +503,53 @@ std::string PlaceSection(const Run& run) {
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
+}
+
+// ---- the tray's balloons ---------------------------------------------------------------
+
+namespace {
+
+BOOL CALLBACK FindBalloon(HWND window, LPARAM lparam) {
+  auto* found = reinterpret_cast<std::vector<Balloon>*>(lparam);
+  if (probe::ClassOf(window) == L"tooltips_class32" && IsWindowVisible(window)) {
+    found->push_back({window, probe::TextOf(window)});
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+// The tray's balloons on the screen now: the shell shows them as tooltip
+// windows of its own, whose text WM_GETTEXT reads (the title it does not);
+// the driver's stand-in taskbar, where it runs, keeps them as text.
+std::vector<Balloon> Balloons() {
+  std::vector<Balloon> found;
+  if (tray_stand_in::Running()) {
+    for (const tray_stand_in::Balloon& shown : tray_stand_in::Balloons())
+      found.push_back({nullptr, shown.text});
+    return found;
+  }
+  EnumWindows(FindBalloon, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+std::string BalloonTexts() {
+  std::string text;
+  for (const Balloon& b : Balloons()) text += (text.empty() ? "" : " | ") + Utf8(b.text);
+  return text.empty() ? "none" : text;
+}
+
+// Waits for a balloon with `text`; the shell shows one a second or two after
+// it is asked to.
+bool WaitForBalloon(const std::wstring& text, DWORD ms) {
+  return probe::WaitUntil(
+      [&] {
+        for (const Balloon& b : Balloons()) {
+          if (b.text == text) return true;
+        }
+        return false;
+      },
+      ms);
 }
 
 }  // namespace e2e

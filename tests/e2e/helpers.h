@@ -86,6 +86,19 @@ void PostTray(Run& run, UINT mouse_message);
 // nothing. The scenarios play Windows' part (the stand-in taskbar does so by
 // itself at a press).
 bool TaskbarTakesForeground(Run& run);
+// A balloon the tray shows: its text (the shell's tooltip window, or the
+// stand-in taskbar's copy, where the window is null).
+struct Balloon {
+  HWND window = nullptr;
+  std::wstring text;
+};
+// The tray's balloons shown now.
+std::vector<Balloon> Balloons();
+// Their texts, " | " between them; "none" for none.
+std::string BalloonTexts();
+// Waits for a balloon with `text`; the shell shows one a second or two after
+// it is asked to.
+bool WaitForBalloon(const std::wstring& text, DWORD ms);
 // A key clicked on the keypad lands in the target's field, which reads
 // `typed` then.
 void ExpectKeyLands(Run& run, const char* control, const std::wstring& typed, const std::string& when);

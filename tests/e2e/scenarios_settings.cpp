@@ -167,52 +167,6 @@ void ScenarioSettingsTwoWriters(Run& run) {
 
 const wchar_t kNoticeInUse[] = L"文件正被其他程序占用。本次更改只在程序关闭前有效。";
 
-struct Balloon {
-  HWND window = nullptr;
-  std::wstring text;
-};
-
-BOOL CALLBACK FindBalloon(HWND window, LPARAM lparam) {
-  auto* found = reinterpret_cast<std::vector<Balloon>*>(lparam);
-  if (probe::ClassOf(window) == L"tooltips_class32" && IsWindowVisible(window)) {
-    found->push_back({window, probe::TextOf(window)});
-  }
-  return TRUE;
-}
-
-// The tray's balloons on the screen now: the shell shows them as tooltip
-// windows of its own, whose text WM_GETTEXT reads (the title it does not);
-// the driver's stand-in taskbar, where it runs, keeps them as text.
-std::vector<Balloon> Balloons() {
-  std::vector<Balloon> found;
-  if (tray_stand_in::Running()) {
-    for (const tray_stand_in::Balloon& shown : tray_stand_in::Balloons())
-      found.push_back({nullptr, shown.text});
-    return found;
-  }
-  EnumWindows(FindBalloon, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-std::string BalloonTexts() {
-  std::string text;
-  for (const Balloon& b : Balloons()) text += (text.empty() ? "" : " | ") + Utf8(b.text);
-  return text.empty() ? "none" : text;
-}
-
-// Waits for a balloon with `text`; the shell shows one a second or two after
-// it is asked to.
-bool WaitForBalloon(const std::wstring& text, DWORD ms) {
-  return probe::WaitUntil(
-      [&] {
-        for (const Balloon& b : Balloons()) {
-          if (b.text == text) return true;
-        }
-        return false;
-      },
-      ms);
-}
-
 // The focus stays with the target: it is the foreground window and a key of
 // the keypad types into its edit box.
 void ExpectFocusStays(Run& run, const std::string& when) {

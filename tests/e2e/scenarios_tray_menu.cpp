@@ -2,7 +2,10 @@
 // closes it and the terminal has the foreground again; its items hide and
 // show the keypad, register and remove the start-with-Windows task in Wine's
 // Task Scheduler, and end the keypad as its close button does.
+// clang-format off
 #include <windows.h>
+#include <sddl.h>
+// clang-format on
 
 #include <algorithm>
 #include <string>
@@ -123,6 +126,24 @@ std::wstring UserName() {
   return GetUserNameW(name, &size) ? name : L"";
 }
 
+// This user's SID, as text: the task's name carries it.
+std::wstring UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return L"";
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  std::wstring sid;
+  wchar_t* text = nullptr;
+  if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+    sid = text;
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return sid;
+}
+
 // Wine keeps each task as a file named as the task, in a folder of the
 // system folder's "tasks" named as the task's folder.
 std::wstring TasksFolder() {
@@ -133,7 +154,8 @@ std::wstring TasksFolder() {
 
 std::wstring TaskFile(const Run& run) {
   const std::wstring edition = std::string(run.edition.id) == "compact" ? Wide("紧凑版") : Wide("标准版");
-  return TasksFolder() + L"\\" + Wide("虚拟功能键（") + edition + Wide("）开机自动启动 - ") + UserName();
+  return TasksFolder() + L"\\" + Wide("虚拟功能键（") + edition + Wide("）开机自动启动 - ") + UserName() +
+         Wide("（") + UserSid() + Wide("）");
 }
 
 bool Exists(const std::wstring& path) {
@@ -157,17 +179,83 @@ std::wstring TaskText(const std::wstring& path) {
   return Wide(bytes.c_str());
 }
 
+// What the keypad tells in its balloon when the scheduler refuses, whatever
+// the reason, or does not answer.
+bool IsAutostartFailure(const std::wstring& text) {
+  for (const char* told :
+       {"Windows 的“任务计划程序”服务没有运行。", "没有权限，或者系统策略不允许更改计划任务。",
+        "任务计划程序拒绝了这项操作。", "任务计划程序没有回应。"}) {
+    if (text == Wide(told)) return true;
+  }
+  return false;
+}
+
+bool AutostartFailureShown() {
+  for (const Balloon& b : Balloons()) {
+    if (IsAutostartFailure(b.text)) return true;
+  }
+  return false;
+}
+
+// A refusal is told in a balloon, and the item stays unchecked: chosen again,
+// it tries to set it again and tells the failure again (with a check mark it
+// would take the task off, which succeeds where there is none, and tells
+// nothing).
+void ExpectFailureTold(Run& run, const std::wstring& file, const std::string& why) {
+  auto& c = run.checks;
+  c.Expect(probe::WaitUntil(AutostartFailureShown, 30000),
+           why + ": the failure is told in a balloon from the tray icon", BalloonTexts());
+  c.Note("the balloon: " + BalloonTexts());
+  c.Expect(!Exists(file), why + ": no task is registered", Utf8(file));
+  ExpectTargetInFront(run, why + ", the failure told");
+  c.Expect(probe::WaitUntil([] { return Balloons().empty(); }, 40000), "the balloon goes after its time",
+           BalloonTexts());
+  if (!RightClickIcon(run, why + ", to set it again")) return;
+  c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen again");
+  c.Expect(probe::WaitUntil(AutostartFailureShown, 30000),
+           why + ": chosen again, it tries to set it again and tells the failure again: no check mark",
+           BalloonTexts());
+  c.Expect(!Exists(file), why + ": still no task", Utf8(file));
+  ExpectTargetInFront(run, why + ", the failure told again");
+}
+
+// Where Wine keeps the keypad's folder of tasks, a file of that name: the
+// scheduler can neither make the folder nor register a task in it.
+bool BlockTasksFolder() {
+  RemoveDirectoryW(TasksFolder().c_str());
+  HANDLE file = CreateFileW(TasksFolder().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
 void ScenarioTrayMenuAutostart(Run& run) {
   auto& c = run.checks;
   if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
   const std::wstring file = TaskFile(run);
   c.Expect(!Exists(file), "no task before", Utf8(file));
+  c.Expect(Balloons().empty(), "no balloon before", BalloonTexts());
 
   // Up from the bottom: 退出, then (over the separator) 开机自动启动.
   if (RightClickIcon(run, "to set it")) {
     c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen");
-    c.Expect(probe::WaitUntil([&] { return Exists(file); }, 5000), "the task is registered in Task Scheduler",
-             Utf8(file));
+    // The scheduler answers on the keypad's worker thread: a task, or a
+    // balloon telling why there is none.
+    probe::WaitUntil([&] { return Exists(file) || AutostartFailureShown(); }, 30000);
+    if (probe::Emulated() && !Exists(file)) {
+      // Under the emulator Wine's scheduler service registers nothing (a
+      // thread of it dies of an illegal instruction the emulator gives it):
+      // what can be checked there is how the keypad tells a refusal.
+      ExpectFailureTold(run, file, "emulated");
+      c.Skip(
+          "emulated: Wine's Task Scheduler service cannot register a task under qemu-i386 (a thread of it "
+          "dies with exception c000001d, an illegal instruction); checked instead: the keypad tells the "
+          "failure in a balloon and shows no check mark. The task's definition is checked by the x86-64 run "
+          "and the unit tests");
+      return;
+    }
+    c.Expect(Exists(file), "the task is registered in Task Scheduler",
+             Utf8(file) + "; balloons: " + BalloonTexts());
     const std::wstring xml = TaskText(file);
     // What this Wine keeps of the definition (the rest: the unit tests).
     const std::vector<std::wstring> kept = {
@@ -181,14 +269,42 @@ void ScenarioTrayMenuAutostart(Run& run) {
     }
     c.Expect(xml.find(run.exe.substr(run.exe.find_last_of(L'\\') + 1)) != std::wstring::npos,
              "the task's command names this exe", Utf8(xml));
+    c.Expect(xml.find(UserSid()) != std::wstring::npos, "the task names the signed-in user's SID", Utf8(xml));
+    c.Expect(Balloons().empty(), "no balloon", BalloonTexts());
     ExpectTargetInFront(run, "the task set");
   }
-  // The check mark is read from the task: chosen again, it takes it off.
+  // The check mark is read from the task (the keypad's worker has looked
+  // again once it was set): chosen again, it takes it off.
   if (RightClickIcon(run, "to take it off")) {
     c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen again");
-    c.Expect(probe::WaitUntil([&] { return !Exists(file); }, 5000), "the task is removed", Utf8(file));
+    c.Expect(probe::WaitUntil([&] { return !Exists(file); }, 10000), "the task is removed", Utf8(file));
     ExpectTargetInFront(run, "the task taken off");
   }
+  // Known to be set from the start: a keypad started anew with the task there
+  // shows the check mark, so that choosing it takes the task off.
+  if (RightClickIcon(run, "to set it once more")) {
+    c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen");
+    c.Expect(probe::WaitUntil([&] { return Exists(file); }, 10000), "the task is registered again",
+             Utf8(file));
+  }
+  if (!StartKeypad(run) || !FocusTarget(run)) return;
+  // The keypad asks at its start, on its worker, and the menu shows the last
+  // answer: time for it (measured under Wine: about 1.2 s, COM's first use;
+  // longer with the CPU shared).
+  Sleep(6000 * probe::WaitScale());
+  if (RightClickIcon(run, "after a restart, to take it off")) {
+    c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run),
+             "\"开机自动启动\" is chosen after a restart");
+    c.Expect(probe::WaitUntil([&] { return !Exists(file); }, 10000),
+             "the task is removed: the restarted keypad knew it was set", Utf8(file));
+  }
+  // A scheduler that refuses.
+  if (!c.Expect(BlockTasksFolder(), "a file takes the place of the keypad's folder of tasks")) return;
+  if (RightClickIcon(run, "the scheduler refusing")) {
+    c.Expect(Type({VK_UP, VK_UP, VK_RETURN}) && MenuCloses(run), "\"开机自动启动\" is chosen");
+    ExpectFailureTold(run, file, "the scheduler refusing");
+  }
+  DeleteFileW(TasksFolder().c_str());
 }
 
 // ---- the keypad's size ------------------------------------------------------------------

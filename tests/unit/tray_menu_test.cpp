@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "app/autostart_task.h"
+#include "editions/edition.h"
+#include "fakes/fakes.h"
 
 namespace keypad {
 namespace {
@@ -37,6 +46,12 @@ TEST(TrayMenu, HoldsTheItemsInOrderWithTheirChecks) {
       {{false, false}, {"显示键盘", "-", "键盘大小 >", "开机自动启动", "-", "退出"}},
       {{true, true}, {"隐藏键盘", "-", "键盘大小 >", "开机自动启动 [x]", "-", "退出"}},
       {{false, true}, {"显示键盘", "-", "键盘大小 >", "开机自动启动 [x]", "-", "退出"}},
+      // A standard account: the item says why it cannot be had, greyed and
+      // never checked.
+      {{true, false, 100, false},
+       {"隐藏键盘", "-", "键盘大小 >", "(开机自动启动（当前账户不是管理员，不能使用）)", "-", "退出"}},
+      {{true, true, 100, false},
+       {"隐藏键盘", "-", "键盘大小 >", "(开机自动启动（当前账户不是管理员，不能使用）)", "-", "退出"}},
   };
   for (const auto& c : cases) {
     const std::vector<MenuItem> items = TrayMenuItems(c.state);
@@ -91,8 +106,10 @@ class WindowsDesk : public TrayMenuDesk {
  public:
   bool KeypadShown() override { return shown; }
   bool StartsWithWindows() override { return task_set; }
+  bool CanStartWithWindows() override { return task_available; }
   TrayCommand ShowMenu(const std::vector<MenuItem>& items) override {
-    journal.push_back("menu " + items.front().text + (items[3].checked ? " set" : " unset"));
+    journal.push_back("menu " + items.front().text + (items[3].checked ? " set" : " unset") +
+                      (items[3].enabled ? "" : " greyed"));
     // The owner takes the foreground under the shell's grant for the click.
     if (click_grant) foreground = {kOwner, "MirevakOwner", true};
     click_grant = false;
@@ -120,7 +137,7 @@ class WindowsDesk : public TrayMenuDesk {
     menu.Open(*this, typing_into);
   }
 
-  bool shown = true, task_set = false, terminal_there = true, click_grant = false;
+  bool shown = true, task_set = false, task_available = true, terminal_there = true, click_grant = false;
   int size = 100;
   ForegroundWindow foreground;
   TrayCommand chosen = TrayCommand::kNone;
@@ -134,6 +151,7 @@ TEST(TrayMenu, RunsTheChosenCommandAfterGivingTheForegroundBack) {
     bool shown, task_set;
     TrayCommand chosen;
     std::vector<std::string> journal;
+    bool task_available = true;
   } cases[] = {
       {"closed without a choice", true, false, TrayCommand::kNone, {"menu 隐藏键盘 unset", "forward 10"}},
       {"hide", true, false, TrayCommand::kShowOrHide, {"menu 隐藏键盘 unset", "forward 10", "hide"}},
@@ -150,11 +168,18 @@ TEST(TrayMenu, RunsTheChosenCommandAfterGivingTheForegroundBack) {
        {"menu 显示键盘 set", "forward 10", "task off"}},
       {"exit", true, true, TrayCommand::kExit, {"menu 隐藏键盘 set", "forward 10", "close"}},
       {"a size", true, false, TrayCommand::kSize150, {"menu 隐藏键盘 unset", "forward 10", "size 150"}},
+      {"a standard account",
+       true,
+       true,
+       TrayCommand::kNone,
+       {"menu 隐藏键盘 unset greyed", "forward 10"},
+       false},
   };
   for (const auto& c : cases) {
     WindowsDesk desk;
     desk.shown = c.shown;
     desk.task_set = c.task_set;
+    desk.task_available = c.task_available;
     desk.chosen = c.chosen;
     TrayMenu menu;
     desk.RightClick(menu, kTerminal);
@@ -229,6 +254,269 @@ TEST(TrayMenu, OpensNoSecondMenuWhileOneIsOpen) {
   EXPECT_TRUE(open_inside);
   EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10", "close"}));
   EXPECT_FALSE(menu.open());
+}
+
+// ---- a slow Task Scheduler ---------------------------------------------------------------
+
+// The scheduler at sign-in, when its service takes seconds to answer: each
+// call waits until the test lets it through (or, should the code wait for
+// it on the menu's thread, until a generous time is up).
+class HeldScheduler : public TaskScheduler {
+ public:
+  bool RegisteredXml(const std::string&, const std::string&, std::string* xml) override {
+    Hold("asked");
+    std::lock_guard<std::mutex> lock(m_);
+    if (xml_.empty()) return false;
+    *xml = xml_;
+    return true;
+  }
+  TaskFailure Register(const std::string&, const std::string&, const std::string& xml) override {
+    Hold("register");
+    std::lock_guard<std::mutex> lock(m_);
+    xml_ = xml;
+    return TaskFailure::kNone;
+  }
+  TaskFailure Delete(const std::string&, const std::string&) override {
+    Hold("delete");
+    std::lock_guard<std::mutex> lock(m_);
+    xml_.clear();
+    return TaskFailure::kNone;
+  }
+  void SetXml(const std::string& xml) {
+    std::lock_guard<std::mutex> lock(m_);
+    xml_ = xml;
+  }
+  // Lets the calls held now, and the next ones, through.
+  void Release() {
+    std::lock_guard<std::mutex> lock(m_);
+    released_ = true;
+    cv_.notify_all();
+  }
+  void HoldAgain() {
+    std::lock_guard<std::mutex> lock(m_);
+    released_ = false;
+  }
+  // Whether a call is held now, on the worker's thread.
+  bool Holding() {
+    std::lock_guard<std::mutex> lock(m_);
+    return holding_;
+  }
+  bool WaitUntilHolding() {
+    std::unique_lock<std::mutex> lock(m_);
+    return cv_.wait_for(lock, std::chrono::seconds(10), [&] { return holding_; });
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> lock(m_);
+    return calls_;
+  }
+  std::thread::id last_caller() {
+    std::lock_guard<std::mutex> lock(m_);
+    return last_caller_;
+  }
+
+ private:
+  void Hold(const std::string& call) {
+    std::unique_lock<std::mutex> lock(m_);
+    calls_.push_back(call);
+    last_caller_ = std::this_thread::get_id();
+    holding_ = true;
+    cv_.notify_all();
+    cv_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+    holding_ = false;
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool released_ = false, holding_ = false;
+  std::string xml_;
+  std::vector<std::string> calls_;
+  std::thread::id last_caller_;
+};
+
+// A thread of its own answers the requests in order; each answer waits in
+// the inbox (the window's queue) until the keypad's thread takes it.
+class ThreadWorker : public AutostartWorker {
+ public:
+  ThreadWorker(TaskScheduler& scheduler, const TaskDefinition& task, const TaskUser& user)
+      : thread_([this, &scheduler, &task, &user] {
+          for (;;) {
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait(lock, [&] { return stop_ || !requests_.empty(); });
+            if (stop_) return;
+            const AutostartRequest request = requests_.front();
+            requests_.pop_front();
+            lock.unlock();
+            const AutostartAnswer answer = AnswerAutostart(scheduler, task, user, request);
+            lock.lock();
+            inbox_.push_back(answer);
+            cv_.notify_all();
+          }
+        }) {}
+  ~ThreadWorker() override {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+      cv_.notify_all();
+    }
+    thread_.join();
+  }
+  void Ask(AutostartRequest request) override {
+    std::lock_guard<std::mutex> lock(m_);
+    requests_.push_back(request);
+    cv_.notify_all();
+  }
+  // The keypad's thread takes the next answer, waiting for it.
+  bool Deliver(AutostartChoice& choice) {
+    std::unique_lock<std::mutex> lock(m_);
+    if (!cv_.wait_for(lock, std::chrono::seconds(10), [&] { return !inbox_.empty(); })) return false;
+    const AutostartAnswer answer = inbox_.front();
+    inbox_.pop_front();
+    lock.unlock();
+    choice.Answered(answer);
+    return true;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<AutostartRequest> requests_;
+  std::deque<AutostartAnswer> inbox_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// The desk's start-with-Windows as the keypad has it: the last answer known.
+class DeskWithTask : public WindowsDesk {
+ public:
+  explicit DeskWithTask(AutostartChoice& choice, HeldScheduler& scheduler)
+      : choice_(choice), scheduler_(scheduler) {}
+  bool StartsWithWindows() override { return choice_.checked(); }
+  bool CanStartWithWindows() override { return choice_.available(); }
+  void SetStartWithWindows(bool on) override {
+    WindowsDesk::SetStartWithWindows(on);
+    choice_.Choose(on);
+  }
+  TrayCommand ShowMenu(const std::vector<MenuItem>& items) override {
+    held_while_shown = scheduler_.Holding();
+    return WindowsDesk::ShowMenu(items);
+  }
+  bool held_while_shown = false;
+
+ private:
+  AutostartChoice& choice_;
+  HeldScheduler& scheduler_;
+};
+
+TEST(TrayMenu, OpensAtOnceWhileTheTaskSchedulerTakesItsTime) {
+  const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
+  const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
+  testing::Journal journal;
+  testing::FakeWindow window{StandardEdition(), journal};
+  HeldScheduler scheduler;
+  scheduler.SetXml(TaskXml(task));  // set at an earlier run
+  ThreadWorker worker(scheduler, task, trader);
+  AutostartChoice choice(worker, window);
+  DeskWithTask desk(choice, scheduler);
+  TrayMenu menu;
+
+  // At the start the keypad asks; the scheduler holds the question.
+  choice.Start();
+  ASSERT_TRUE(scheduler.WaitUntilHolding());
+  desk.RightClick(menu, kTerminal);
+  EXPECT_TRUE(desk.held_while_shown) << "the menu waited for the scheduler";
+  EXPECT_NE(scheduler.last_caller(), std::this_thread::get_id());
+  // Shown as last known (nothing yet): unset.
+  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10"}));
+
+  // The answer comes: the next menu shows the check mark.
+  scheduler.Release();
+  ASSERT_TRUE(worker.Deliver(choice));
+  desk.journal.clear();
+  desk.RightClick(menu, kTerminal);
+  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10"}));
+
+  // Taken off: the menu closes and the keypad goes on while the scheduler
+  // holds the removal; the menu shows the choice meanwhile.
+  scheduler.HoldAgain();
+  desk.journal.clear();
+  desk.chosen = TrayCommand::kStartWithWindows;
+  desk.RightClick(menu, kTerminal);
+  ASSERT_TRUE(scheduler.WaitUntilHolding());
+  desk.chosen = TrayCommand::kNone;
+  desk.RightClick(menu, kTerminal);
+  EXPECT_TRUE(desk.held_while_shown);
+  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10", "task off",
+                                                    "menu 隐藏键盘 unset", "forward 10"}));
+  scheduler.Release();
+  ASSERT_TRUE(worker.Deliver(choice));
+  desk.journal.clear();
+  desk.RightClick(menu, kTerminal);
+  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10"}));
+  EXPECT_EQ(scheduler.Calls(), (std::vector<std::string>{"asked", "delete", "asked"}));
+  EXPECT_TRUE(window.notices.empty());
+}
+
+// The trader chooses before the look at the start is answered: that answer,
+// given before the task was registered, does not take the check mark away.
+TEST(TrayMenu, AnAnswerToAnEarlierQuestionDoesNotUndoTheChoice) {
+  const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
+  const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
+  testing::Journal journal;
+  testing::FakeWindow window{StandardEdition(), journal};
+  HeldScheduler scheduler;
+  ThreadWorker worker(scheduler, task, trader);
+  AutostartChoice choice(worker, window);
+  DeskWithTask desk(choice, scheduler);
+  TrayMenu menu;
+
+  choice.Start();
+  ASSERT_TRUE(scheduler.WaitUntilHolding());
+  desk.chosen = TrayCommand::kStartWithWindows;
+  desk.RightClick(menu, kTerminal);
+  desk.chosen = TrayCommand::kNone;
+  scheduler.Release();
+  ASSERT_TRUE(worker.Deliver(choice));  // the look at the start: no task then
+  desk.RightClick(menu, kTerminal);
+  ASSERT_TRUE(worker.Deliver(choice));  // the task registered
+  desk.RightClick(menu, kTerminal);
+  EXPECT_EQ(desk.journal,
+            (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10", "task on", "menu 隐藏键盘 set",
+                                      "forward 10", "menu 隐藏键盘 set", "forward 10"}));
+  EXPECT_EQ(scheduler.Calls(), (std::vector<std::string>{"asked", "register", "asked"}));
+}
+
+// A scheduler that does not answer a change at all (a hung Schedule service)
+// is told after a while, and the item shows what was last answered; an
+// answer that comes later still counts.
+TEST(TrayMenu, AChangeLeftUnansweredIsTold) {
+  const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
+  const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
+  testing::Journal journal;
+  testing::FakeWindow window{StandardEdition(), journal};
+  HeldScheduler scheduler;
+  ThreadWorker worker(scheduler, task, trader);
+  AutostartChoice choice(worker, window);
+  DeskWithTask desk(choice, scheduler);
+  TrayMenu menu;
+
+  choice.NoAnswer();  // nothing waits: nothing to tell
+  EXPECT_TRUE(window.notices.empty());
+  desk.chosen = TrayCommand::kStartWithWindows;
+  desk.RightClick(menu, kTerminal);
+  desk.chosen = TrayCommand::kNone;
+  ASSERT_TRUE(scheduler.WaitUntilHolding());
+  EXPECT_TRUE(choice.waiting());
+  choice.NoAnswer();
+  EXPECT_EQ(window.notices, (std::vector<std::string>{"未能设置开机自动启动|任务计划程序没有回应。"}));
+  desk.RightClick(menu, kTerminal);
+  scheduler.Release();
+  ASSERT_TRUE(worker.Deliver(choice));
+  EXPECT_FALSE(choice.waiting());
+  desk.RightClick(menu, kTerminal);
+  EXPECT_EQ(desk.journal,
+            (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10", "task on", "menu 隐藏键盘 unset",
+                                      "forward 10", "menu 隐藏键盘 set", "forward 10"}));
+  EXPECT_EQ(window.notices.size(), 1u);
 }
 
 }  // namespace
