@@ -263,7 +263,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnCodeButtonRightReleased(static_cast<int>(wp));
       return 0;
     case kTargetLineLook:
-      line_.Look();
+      LookAtTheFront();
       return 0;
     case kTargetLineTapped:
       line_.Tapped();
@@ -292,10 +292,8 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       if (wp == kTargetLineTimer) {
-        // Wine's stand-in for the system's reports of a new window in front:
-        // the tray's show needs to know it as well as the line.
-        tray_toggle_.NoticeForeground();
-        line_.Look();
+        // Wine's stand-in for the system's reports of a new window in front.
+        LookAtTheFront();
         return 0;
       }
       if (wp == kTargetLineNoticeTimer) {
@@ -397,9 +395,22 @@ void MainWindow::OnTray(LPARAM mouse_message) {
 // it, and at the keypad's regular look (Wine reports none): for the tray's
 // show, for whether a window covers the keypad, and for the target line.
 void MainWindow::NoticeForeground() {
-  tray_toggle_.NoticeForeground();
   on_top_.Check();
+  LookAtTheFront();
+}
+
+// The line and the tray's show learn the window in front from one look, so
+// that a show or the tray menu gives the foreground back to the very window
+// the line showed. Two looks a moment apart can disagree: under Wine the
+// foreground is no window for a moment while it passes to another program.
+void MainWindow::LookAtTheFront() {
   line_.Look();
+  TellTrayTheFront();
+}
+
+void MainWindow::TellTrayTheFront() {
+  const WindowInFront& seen = line_.in_front();
+  tray_toggle_.NoticeForeground(ForegroundWindow{seen.id, seen.class_name, seen.ours});
 }
 
 void MainWindow::OnDestroy() {
@@ -450,6 +461,7 @@ void MainWindow::ShowForTheFirstTime() {
   on_top_.Start(hwnd_);
   tray_menu_.Start();
   line_.Start();
+  TellTrayTheFront();
   if (keypad_) place_.Start(*keypad_);
 }
 

@@ -73,6 +73,8 @@ class MainWindow : public Window, private ScaledWindow {
   void OnCommand(int id, int notification);
   void OnTray(LPARAM mouse_message);
   void NoticeForeground();
+  void LookAtTheFront();
+  void TellTrayTheFront();
   void OnCodeButtonRightReleased(int index);
   void OnDestroy();
   void CreateControls(HINSTANCE instance);

@@ -34,6 +34,8 @@ class TargetLineWin32 {
   void Stop();
   // The window in front and the pinned one, looked at afresh.
   void Look();
+  // The window in front as the last look saw it.
+  const WindowInFront& in_front() const { return front_; }
   void Tapped();
   void NoticeOver();
 

@@ -40,6 +40,7 @@ class TrayToggleWin32 : public TrayDesk {
   // Looks which window is in front now (at each foreground change the system
   // reports, at the keypad's regular look, and at a tray message).
   void NoticeForeground();
+  void NoticeForeground(const ForegroundWindow& seen) { toggle_.ForegroundSeen(seen); }
   // The icon's left-button release.
   void Clicked();
   // The window a show gives the foreground back to (0: none), which the
