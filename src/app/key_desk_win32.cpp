@@ -14,22 +14,39 @@ HWND Handle(std::uintptr_t window) {
 
 }  // namespace
 
-WindowInFront DescribeWindowInFront(HWND window, HWND keypad) {
+namespace {
+
+// What a key needs to know of the window in front: which it is, not its title.
+WindowInFront DescribeKind(HWND window, HWND keypad) {
   WindowInFront d;
   const ForegroundWindow seen = DescribeWindow(window);
   d.id = seen.id;
   d.class_name = seen.class_name;
   d.ours = seen.ours;
+  d.keypad = window != nullptr && window == keypad;
+  return d;
+}
+
+}  // namespace
+
+WindowInFront DescribeWindowInFront(HWND window, HWND keypad) {
+  WindowInFront d = DescribeKind(window, keypad);
   if (window == nullptr) return d;
   wchar_t title[256] = {};
   const int length = InternalGetWindowText(window, title, 256);
   d.title = Narrow(std::wstring(title, length > 0 ? length : 0));
-  d.keypad = window == keypad;
   return d;
 }
 
+void Win32KeyDesk::Seen(HWND window, const WindowInFront& described) {
+  described_ = window;
+  kind_ = described;
+}
+
 WindowInFront Win32KeyDesk::InFront() {
-  return DescribeWindowInFront(GetForegroundWindow(), keypad_);
+  const HWND front = GetForegroundWindow();
+  if (front == nullptr || front != described_) Seen(front, DescribeKind(front, keypad_));
+  return kind_;
 }
 
 bool Win32KeyDesk::IsWindowThere(std::uintptr_t window) {

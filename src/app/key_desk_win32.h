@@ -16,6 +16,9 @@ WindowInFront DescribeWindowInFront(HWND window, HWND keypad);
 class Win32KeyDesk : public KeyDesk {
  public:
   void Attach(HWND keypad) { keypad_ = keypad; }
+  // The line's look at the window in front, kept for the keys: a key then
+  // asks the system only which window is in front.
+  void Seen(HWND window, const WindowInFront& described);
 
   WindowInFront InFront() override;
   bool IsWindowThere(std::uintptr_t window) override;
@@ -26,6 +29,10 @@ class Win32KeyDesk : public KeyDesk {
 
  private:
   HWND keypad_ = nullptr;
+  // Telling another program's window apart takes several trips to the
+  // system (under Wine most of a millisecond): done once per window in front.
+  HWND described_ = nullptr;
+  WindowInFront kind_;
 };
 
 }  // namespace keypad

@@ -158,7 +158,9 @@ void TargetLineWin32::Stop() {
 void TargetLineWin32::Look() {
   RemovePropW(keypad_, kLookAskedProperty);
   bool changed = false;
-  const WindowInFront front = desk_.InFront();
+  const HWND in_front = GetForegroundWindow();
+  const WindowInFront front = DescribeWindowInFront(in_front, keypad_);
+  desk_.Seen(in_front, front);
   if (!(front == front_)) {
     front_ = front;
     model_.InFront(front);
