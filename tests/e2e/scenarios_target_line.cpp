@@ -131,6 +131,18 @@ void ScenarioTargetLine(Run& run) {
   recorder.Stop();
 }
 
+// The keys recorded, the target and the keypad started, and a second program
+// beside them, with the target in front: the keypad's target line, or null.
+HWND StartBesideAnotherProgram(Run& run, probe::KeyRecorder& recorder, OtherTarget& other) {
+  auto& c = run.checks;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return nullptr;
+  if (!StartTarget(run) || !StartKeypad(run)) return nullptr;
+  HWND line = TargetLine(run);
+  if (!c.Expect(line != nullptr, "the keypad has its target line")) return nullptr;
+  if (!StartOtherTarget(run, other) || !FocusTargetToStay(run, 500)) return nullptr;
+  return line;
+}
+
 // A tap pins the keys to the window the line shows: a key clicked while
 // another program is in front brings the pinned one forward and lands in its
 // field; unpinned, the key goes where it would; the pinned window closed, a
@@ -138,12 +150,9 @@ void ScenarioTargetLine(Run& run) {
 void ScenarioPin(Run& run) {
   auto& c = run.checks;
   probe::KeyRecorder recorder;
-  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
-  if (!StartTarget(run) || !StartKeypad(run)) return;
-  HWND line = TargetLine(run);
-  if (!c.Expect(line != nullptr, "the keypad has its target line")) return;
   OtherTarget other;
-  if (!StartOtherTarget(run, other) || !FocusTargetToStay(run, 500)) return;
+  HWND line = StartBesideAnotherProgram(run, recorder, other);
+  if (!line) return;
   SetWindowTextW(other.window, L"聊天");
   ExpectLine(run, line, std::wstring(kArrow) + L"E2E target", "before the tap");
 
@@ -201,12 +210,9 @@ void ScenarioPin(Run& run) {
 void ScenarioPinHung(Run& run) {
   auto& c = run.checks;
   probe::KeyRecorder recorder;
-  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
-  if (!StartTarget(run) || !StartKeypad(run)) return;
-  HWND line = TargetLine(run);
-  if (!c.Expect(line != nullptr, "the keypad has its target line")) return;
   OtherTarget other;
-  if (!StartOtherTarget(run, other) || !FocusTargetToStay(run, 500)) return;
+  HWND line = StartBesideAnotherProgram(run, recorder, other);
+  if (!line) return;
   Tap(line);
   ExpectLine(run, line, std::wstring(kPinned) + L"E2E target", "tapped");
 
