@@ -21,7 +21,8 @@ KeyRoute RouteKey(std::uintptr_t pinned, bool pinned_there, const WindowInFront&
 bool PinnedKeys::MakeReady() {
   const std::uintptr_t pinned = line_.pinned();
   const WindowInFront front = desk_.InFront();
-  const bool belongs = pinned != 0 && front.id != 0 && front.id != pinned && desk_.BelongsTo(front.id, pinned);
+  const bool belongs =
+      pinned != 0 && front.id != 0 && front.id != pinned && desk_.BelongsTo(front.id, pinned);
   switch (RouteKey(pinned, pinned != 0 && desk_.IsWindowThere(pinned), front, belongs)) {
     case KeyRoute::kSend:
       return true;

@@ -283,7 +283,8 @@ void ScenarioSound(Run& run) {
     recorder.Clear();
     Click(seven);
     Audio nowhere = AudioSinceMark();
-    c.Expect(nowhere.ok && nowhere.streams == 0, "a key with nowhere to go plays nothing", AudioText(nowhere));
+    c.Expect(nowhere.ok && nowhere.streams == 0, "a key with nowhere to go plays nothing",
+             AudioText(nowhere));
     c.Expect(recorder.Events().empty(), "and sends nothing", probe::Describe(recorder.Events()));
   }
   recorder.Stop();

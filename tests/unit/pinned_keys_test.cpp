@@ -94,9 +94,9 @@ class WindowsDesk : public KeyDesk {
   std::set<std::uintptr_t> closed, minimised;
   std::uintptr_t front = 0, focus = 0;
   bool keypad_had_last_input = true;
-  bool hung = false;        // stopped answering long ago: the system calls it hung
-  bool answering = true;    // false: stuck, not (yet) called hung
-  int answer_ms = 20;       // how long its thread takes to handle a request
+  bool hung = false;      // stopped answering long ago: the system calls it hung
+  bool answering = true;  // false: stuck, not (yet) called hung
+  int answer_ms = 20;     // how long its thread takes to handle a request
   int elapsed = 0, restore_due = -1, focus_due = -1;
   int looks = 0;
   std::vector<std::uintptr_t> asked;
@@ -133,7 +133,10 @@ TEST(ForwardingState, ReadyOnceInFrontRestoredWithItsFocus) {
       {"in front, no focus seen by the end", {true, false, false, false}, kForwardWaitMs, Forwarding::kReady},
       {"in front but still minimised", {true, true, true, false}, 100, Forwarding::kWaiting},
       {"still minimised at the end", {true, true, true, false}, kForwardWaitMs, Forwarding::kRefused},
-      {"another window in front at the end", {false, false, true, false}, kForwardWaitMs, Forwarding::kRefused},
+      {"another window in front at the end",
+       {false, false, true, false},
+       kForwardWaitMs,
+       Forwarding::kRefused},
       {"its program hangs", {true, false, true, true}, 0, Forwarding::kRefused},
   };
   for (const auto& c : cases) EXPECT_EQ(ForwardingState(c.state, c.waited), c.want) << c.what;
@@ -222,7 +225,15 @@ TEST(PinnedKeys, BringsThePinnedWindowForwardWhereWindowsLetsIt) {
       {"refused", kChat, false, false, false, true, false, false, kForwardWaitMs, {Notice::kPinRefused}},
       // A stuck terminal never restores: nothing is sent, and nothing waits
       // on it longer than the time set.
-      {"minimised and stuck", kChat, true, true, false, false, false, false, kForwardWaitMs,
+      {"minimised and stuck",
+       kChat,
+       true,
+       true,
+       false,
+       false,
+       false,
+       false,
+       kForwardWaitMs,
        {Notice::kPinRefused}},
       {"minimised and hung", kChat, true, true, false, false, true, false, 0, {Notice::kPinRefused}},
   };
@@ -242,8 +253,8 @@ TEST(PinnedKeys, BringsThePinnedWindowForwardWhereWindowsLetsIt) {
     EXPECT_EQ(p.told, c.told) << c.what;
     EXPECT_EQ(p.line.pinned(), kTerminal) << c.what << ": the pin stays";
     const bool in_front_before = c.front == kTerminal || c.front == kOrderForm;
-    EXPECT_EQ(p.desk.asked, in_front_before ? std::vector<std::uintptr_t>{}
-                                            : std::vector<std::uintptr_t>{kTerminal})
+    EXPECT_EQ(p.desk.asked,
+              in_front_before ? std::vector<std::uintptr_t>{} : std::vector<std::uintptr_t>{kTerminal})
         << c.what << ": asked once, or not at all";
   }
 }

@@ -407,116 +407,107 @@ class DeskWithTask : public WindowsDesk {
   HeldScheduler& scheduler_;
 };
 
-TEST(TrayMenu, OpensAtOnceWhileTheTaskSchedulerTakesItsTime) {
+// The rig of the slow-scheduler tests: the trader's task, a scheduler that
+// holds each call until the test lets it go, the worker that asks it on a
+// thread of its own, and the menu over them.
+struct SlowSchedulerRig {
   const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
   const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
   testing::Journal journal;
   testing::FakeWindow window{StandardEdition(), journal};
   HeldScheduler scheduler;
-  scheduler.SetXml(TaskXml(task));  // set at an earlier run
-  ThreadWorker worker(scheduler, task, trader);
-  AutostartChoice choice(worker, window);
-  DeskWithTask desk(choice, scheduler);
+  ThreadWorker worker{scheduler, task, trader};
+  AutostartChoice choice{worker, window};
+  DeskWithTask desk{choice, scheduler};
   TrayMenu menu;
+};
+
+TEST(TrayMenu, OpensAtOnceWhileTheTaskSchedulerTakesItsTime) {
+  SlowSchedulerRig r;
+  r.scheduler.SetXml(TaskXml(r.task));  // set at an earlier run
 
   // At the start the keypad asks; the scheduler holds the question.
-  choice.Start();
-  ASSERT_TRUE(scheduler.WaitUntilHolding());
-  desk.RightClick(menu, kTerminal);
-  EXPECT_TRUE(desk.held_while_shown) << "the menu waited for the scheduler";
-  EXPECT_NE(scheduler.last_caller(), std::this_thread::get_id());
+  r.choice.Start();
+  ASSERT_TRUE(r.scheduler.WaitUntilHolding());
+  r.desk.RightClick(r.menu, kTerminal);
+  EXPECT_TRUE(r.desk.held_while_shown) << "the menu waited for the scheduler";
+  EXPECT_NE(r.scheduler.last_caller(), std::this_thread::get_id());
   // Shown as last known (nothing yet): unset.
-  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10"}));
+  EXPECT_EQ(r.desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10"}));
 
   // The answer comes: the next menu shows the check mark.
-  scheduler.Release();
-  ASSERT_TRUE(worker.Deliver(choice));
-  desk.journal.clear();
-  desk.RightClick(menu, kTerminal);
-  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10"}));
+  r.scheduler.Release();
+  ASSERT_TRUE(r.worker.Deliver(r.choice));
+  r.desk.journal.clear();
+  r.desk.RightClick(r.menu, kTerminal);
+  EXPECT_EQ(r.desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10"}));
 
   // Taken off: the menu closes and the keypad goes on while the scheduler
   // holds the removal; the menu shows the choice meanwhile.
-  scheduler.HoldAgain();
-  desk.journal.clear();
-  desk.chosen = TrayCommand::kStartWithWindows;
-  desk.RightClick(menu, kTerminal);
-  ASSERT_TRUE(scheduler.WaitUntilHolding());
-  desk.chosen = TrayCommand::kNone;
-  desk.RightClick(menu, kTerminal);
-  EXPECT_TRUE(desk.held_while_shown);
-  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10", "task off",
-                                                    "menu 隐藏键盘 unset", "forward 10"}));
-  scheduler.Release();
-  ASSERT_TRUE(worker.Deliver(choice));
-  desk.journal.clear();
-  desk.RightClick(menu, kTerminal);
-  EXPECT_EQ(desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10"}));
-  EXPECT_EQ(scheduler.Calls(), (std::vector<std::string>{"asked", "delete", "asked"}));
-  EXPECT_TRUE(window.notices.empty());
+  r.scheduler.HoldAgain();
+  r.desk.journal.clear();
+  r.desk.chosen = TrayCommand::kStartWithWindows;
+  r.desk.RightClick(r.menu, kTerminal);
+  ASSERT_TRUE(r.scheduler.WaitUntilHolding());
+  r.desk.chosen = TrayCommand::kNone;
+  r.desk.RightClick(r.menu, kTerminal);
+  EXPECT_TRUE(r.desk.held_while_shown);
+  EXPECT_EQ(r.desk.journal, (std::vector<std::string>{"menu 隐藏键盘 set", "forward 10", "task off",
+                                                      "menu 隐藏键盘 unset", "forward 10"}));
+  r.scheduler.Release();
+  ASSERT_TRUE(r.worker.Deliver(r.choice));
+  r.desk.journal.clear();
+  r.desk.RightClick(r.menu, kTerminal);
+  EXPECT_EQ(r.desk.journal, (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10"}));
+  EXPECT_EQ(r.scheduler.Calls(), (std::vector<std::string>{"asked", "delete", "asked"}));
+  EXPECT_TRUE(r.window.notices.empty());
 }
 
 // The trader chooses before the look at the start is answered: that answer,
 // given before the task was registered, does not take the check mark away.
 TEST(TrayMenu, AnAnswerToAnEarlierQuestionDoesNotUndoTheChoice) {
-  const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
-  const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
-  testing::Journal journal;
-  testing::FakeWindow window{StandardEdition(), journal};
-  HeldScheduler scheduler;
-  ThreadWorker worker(scheduler, task, trader);
-  AutostartChoice choice(worker, window);
-  DeskWithTask desk(choice, scheduler);
-  TrayMenu menu;
+  SlowSchedulerRig r;
 
-  choice.Start();
-  ASSERT_TRUE(scheduler.WaitUntilHolding());
-  desk.chosen = TrayCommand::kStartWithWindows;
-  desk.RightClick(menu, kTerminal);
-  desk.chosen = TrayCommand::kNone;
-  scheduler.Release();
-  ASSERT_TRUE(worker.Deliver(choice));  // the look at the start: no task then
-  desk.RightClick(menu, kTerminal);
-  ASSERT_TRUE(worker.Deliver(choice));  // the task registered
-  desk.RightClick(menu, kTerminal);
-  EXPECT_EQ(desk.journal,
+  r.choice.Start();
+  ASSERT_TRUE(r.scheduler.WaitUntilHolding());
+  r.desk.chosen = TrayCommand::kStartWithWindows;
+  r.desk.RightClick(r.menu, kTerminal);
+  r.desk.chosen = TrayCommand::kNone;
+  r.scheduler.Release();
+  ASSERT_TRUE(r.worker.Deliver(r.choice));  // the look at the start: no task then
+  r.desk.RightClick(r.menu, kTerminal);
+  ASSERT_TRUE(r.worker.Deliver(r.choice));  // the task registered
+  r.desk.RightClick(r.menu, kTerminal);
+  EXPECT_EQ(r.desk.journal,
             (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10", "task on", "menu 隐藏键盘 set",
                                       "forward 10", "menu 隐藏键盘 set", "forward 10"}));
-  EXPECT_EQ(scheduler.Calls(), (std::vector<std::string>{"asked", "register", "asked"}));
+  EXPECT_EQ(r.scheduler.Calls(), (std::vector<std::string>{"asked", "register", "asked"}));
 }
 
 // A scheduler that does not answer a change at all (a hung Schedule service)
 // is told after a while, and the item shows what was last answered; an
 // answer that comes later still counts.
 TEST(TrayMenu, AChangeLeftUnansweredIsTold) {
-  const TaskUser trader{"张三", "S-1-5-21-1004336348-1177238915-682003330-1001", "TRADE-PC"};
-  const TaskDefinition task = StartWithWindowsTask("standard", "C:\\keypad\\keypad.exe", trader);
-  testing::Journal journal;
-  testing::FakeWindow window{StandardEdition(), journal};
-  HeldScheduler scheduler;
-  ThreadWorker worker(scheduler, task, trader);
-  AutostartChoice choice(worker, window);
-  DeskWithTask desk(choice, scheduler);
-  TrayMenu menu;
+  SlowSchedulerRig r;
 
-  choice.NoAnswer();  // nothing waits: nothing to tell
-  EXPECT_TRUE(window.notices.empty());
-  desk.chosen = TrayCommand::kStartWithWindows;
-  desk.RightClick(menu, kTerminal);
-  desk.chosen = TrayCommand::kNone;
-  ASSERT_TRUE(scheduler.WaitUntilHolding());
-  EXPECT_TRUE(choice.waiting());
-  choice.NoAnswer();
-  EXPECT_EQ(window.notices, (std::vector<std::string>{"未能设置开机自动启动|任务计划程序没有回应。"}));
-  desk.RightClick(menu, kTerminal);
-  scheduler.Release();
-  ASSERT_TRUE(worker.Deliver(choice));
-  EXPECT_FALSE(choice.waiting());
-  desk.RightClick(menu, kTerminal);
-  EXPECT_EQ(desk.journal,
+  r.choice.NoAnswer();  // nothing waits: nothing to tell
+  EXPECT_TRUE(r.window.notices.empty());
+  r.desk.chosen = TrayCommand::kStartWithWindows;
+  r.desk.RightClick(r.menu, kTerminal);
+  r.desk.chosen = TrayCommand::kNone;
+  ASSERT_TRUE(r.scheduler.WaitUntilHolding());
+  EXPECT_TRUE(r.choice.waiting());
+  r.choice.NoAnswer();
+  EXPECT_EQ(r.window.notices, (std::vector<std::string>{"未能设置开机自动启动|任务计划程序没有回应。"}));
+  r.desk.RightClick(r.menu, kTerminal);
+  r.scheduler.Release();
+  ASSERT_TRUE(r.worker.Deliver(r.choice));
+  EXPECT_FALSE(r.choice.waiting());
+  r.desk.RightClick(r.menu, kTerminal);
+  EXPECT_EQ(r.desk.journal,
             (std::vector<std::string>{"menu 隐藏键盘 unset", "forward 10", "task on", "menu 隐藏键盘 unset",
                                       "forward 10", "menu 隐藏键盘 set", "forward 10"}));
-  EXPECT_EQ(window.notices.size(), 1u);
+  EXPECT_EQ(r.window.notices.size(), 1u);
 }
 
 }  // namespace
