@@ -10,7 +10,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/logic.cmake)
 # The generators run at build time; they need no sanitizers.
 add_subdirectory(tools)
 
-foreach(lib keypad_logic engine_logic)
+foreach(lib ${KEYPAD_ROOM_LIBRARIES} engine_logic)
   target_compile_options(${lib} PRIVATE ${SANITIZE})
 endforeach()
 

@@ -21,7 +21,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
 else()
   set(KEYPAD_MANIFEST_ARCH x86)
 endif()
-configure_file(${CMAKE_SOURCE_DIR}/src/app/keypad.manifest.in ${ASSETS}/keypad.manifest @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/src/program/keypad.manifest.in ${ASSETS}/keypad.manifest @ONLY)
 
 if(KEYPAD_HOST_TOOLS)
   set(TOOL_DIR ${KEYPAD_HOST_TOOLS})
@@ -56,8 +56,11 @@ file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/skin_(table|file)\\.cpp$")
 add_library(skin_engine SHARED ${ENGINE_SOURCES} ${CMAKE_SOURCE_DIR}/engine/SkinH_EL.def)
 set_target_properties(skin_engine PROPERTIES OUTPUT_NAME SkinH_EL PREFIX "" SUFFIX ".dll")
-# src for the window class names it shares with the program (app/shared_names.h).
-target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/src)
+# The foundation for the window class names and the DPI rounding rule it shares
+# with the program (foundation/shared_names.h, foundation/dpi_rule.h).
+include(${CMAKE_CURRENT_LIST_DIR}/rooms.cmake)
+keypad_room_view(foundation foundation_view)
+target_include_directories(skin_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine ${foundation_view})
 # Only the system's known DLLs are imported; DWM is taken from the system folder
 # at run time (tests/binaries/check-build).
 # Small: no exceptions, no RTTI, and no guarded local statics (the engine runs
@@ -77,22 +80,25 @@ target_link_libraries(skin_demo PRIVATE ${static_link} -municode comctl32 gdi32 
 set_target_properties(skin_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/e2e)
 add_dependencies(skin_demo skin_engine assets)
 
-# What both programs share is compiled once; each program adds its edition's
-# table and its resources.
-add_library(keypad_common OBJECT ${KEYPAD_PORTABLE_SOURCES} ${KEYPAD_WIN32_SOURCES})
-target_include_directories(keypad_common PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
+# What both programs share is compiled once, room by room (cmake/rooms.cmake);
+# each program adds its edition's table and its resources.
+keypad_add_rooms(program OBJECT)
+set(KEYPAD_PROGRAM_ROOMS ${KEYPAD_ROOM_LIBRARIES})
 
 function(keypad_program name edition_source)
-  add_executable(${name} WIN32 $<TARGET_OBJECTS:keypad_common>
-                 ${CMAKE_SOURCE_DIR}/src/editions/${edition_source} ${CMAKE_SOURCE_DIR}/src/app/keypad.rc)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${ASSETS})
+  add_executable(${name} WIN32 ${CMAKE_SOURCE_DIR}/src/editions/${edition_source}
+                 ${CMAKE_SOURCE_DIR}/src/program/keypad.rc)
+  # Every room's objects; the edition's table and the resources see the
+  # rooms the program sees.
+  target_link_libraries(${name} PRIVATE ${KEYPAD_PROGRAM_ROOMS})
+  target_include_directories(${name} PRIVATE ${ASSETS})
   # No winmm: the click takes it from the system folder at run time.
   # Nor ole32 and oleaut32, which the help link alone uses: it takes them from
   # the system folder when it runs (uuid only gives the interface numbers).
   # Stripped (-s): what ships carries no debugging sections of the C++ library.
   target_link_libraries(${name} PRIVATE ${static_link} -s -municode comctl32 shell32 uuid advapi32 gdi32 user32)
   add_dependencies(${name} assets skin_engine)
-  # The load configuration (src/app/load_config_win32.cpp): this linker leaves
+  # The load configuration (src/program/load_config_win32.cpp): this linker leaves
   # its data-directory entry empty, so the step after the link fills it from
   # the structure's address in the link map.
   set(map ${CMAKE_BINARY_DIR}/${name}.map)
@@ -102,7 +108,7 @@ function(keypad_program name edition_source)
   if(TOOL_DEPS)
     add_dependencies(${name} set_load_config)
   endif()
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/keypad.rc PROPERTIES OBJECT_DEPENDS
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/program/keypad.rc PROPERTIES OBJECT_DEPENDS
     "${ASSETS}/keypad.ico;${ASSETS}/click.wav;${SKIN_FILES};${ASSETS}/SkinH_EL.dll;${ASSETS}/keypad.manifest")
 endfunction()
 

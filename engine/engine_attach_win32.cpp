@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "app/shared_names.h"
 #include "engine_win32.h"
+#include "foundation/shared_names.h"
 
 namespace skin_engine {
 

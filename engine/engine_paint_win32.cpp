@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/shared_names.h"
-#include "editions/dpi_rule.h"
 #include "engine_win32.h"
+#include "foundation/dpi_rule.h"
+#include "foundation/shared_names.h"
 #include "skin_paint.h"
 
 namespace skin_engine {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "editions/dpi_rule.h"
+#include "foundation/dpi_rule.h"
 
 namespace skin_engine {
 namespace {

@@ -1,7 +1,7 @@
 // The compact build: smaller keys in the system's GUI font, 253 x 360 (486
 // extended), and the target line of 18 below them.
 #include "editions/edition.h"
-#include "keys/virtual_keys.h"
+#include "foundation/virtual_keys.h"
 
 namespace keypad {
 namespace {

@@ -4,8 +4,8 @@
 // and only here, so nothing is scaled twice and nothing stays at 96.
 #pragma once
 
-#include "editions/dpi_rule.h"
 #include "editions/edition.h"
+#include "foundation/dpi_rule.h"
 
 namespace keypad {
 

@@ -1,7 +1,7 @@
 // The standard build: big bold keys, 317 x 434 (590 extended), and the
 // target line of 22 below them.
 #include "editions/edition.h"
-#include "keys/virtual_keys.h"
+#include "foundation/virtual_keys.h"
 
 namespace keypad {
 namespace {

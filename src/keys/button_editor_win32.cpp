@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/dpi_win32.h"
-#include "app/text_win32.h"
-#include "editions/dpi_rule.h"
+#include "foundation/dpi_rule.h"
+#include "foundation/dpi_win32.h"
+#include "foundation/text_win32.h"
 
 namespace keypad {
 

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "app/shared_names.h"
-#include "keys/button_editor.h"
+#include "foundation/shared_names.h"
+#include "seam/button_editor.h"
 
 namespace keypad {
 

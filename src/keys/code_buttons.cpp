@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "foundation/virtual_keys.h"
 #include "keys/send_keys.h"
-#include "keys/virtual_keys.h"
 #include "media/click_sound.h"
 
 namespace keypad {

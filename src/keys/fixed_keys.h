@@ -1,7 +1,7 @@
 // A fixed key: a button bound for good to one key or chord.
 #pragma once
 
-#include "app/keypad.h"
+#include "seam/keypad.h"
 
 namespace keypad {
 

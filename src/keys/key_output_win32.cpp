@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/bind_by_name_win32.h"
-#include "keys/virtual_keys.h"
+#include "foundation/bind_by_name_win32.h"
+#include "foundation/virtual_keys.h"
 
 namespace keypad {
 

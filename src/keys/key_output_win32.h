@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keys/key_output.h"
 #include "keys/layout_scan_codes.h"
+#include "seam/key_output.h"
 
 namespace keypad {
 

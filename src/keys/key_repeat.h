@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "app/keypad.h"
 #include "editions/edition.h"
+#include "seam/keypad.h"
 
 namespace keypad {
 

@@ -1,7 +1,7 @@
 // The two key primitives every key-sending button goes through.
 #pragma once
 
-#include "keys/key_output.h"
+#include "seam/key_output.h"
 
 namespace keypad {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "keys/wait.h"
+#include "seam/wait.h"
 
 namespace keypad {
 

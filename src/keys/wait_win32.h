@@ -1,7 +1,7 @@
 // The message-pumping wait over the system's message queue.
 #pragma once
 
-#include "keys/wait.h"
+#include "seam/wait.h"
 
 namespace keypad {
 

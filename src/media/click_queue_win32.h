@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "app/window_messages.h"
+#include "foundation/window_messages.h"
 
 namespace keypad {
 

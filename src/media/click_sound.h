@@ -1,7 +1,7 @@
 // The sound flag, the click and the check box that switches it.
 #pragma once
 
-#include "app/keypad.h"
+#include "seam/keypad.h"
 
 namespace keypad {
 

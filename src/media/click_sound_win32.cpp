@@ -10,7 +10,7 @@
 #include <memory>
 #include <new>
 
-#include "app/bind_by_name_win32.h"
+#include "foundation/bind_by_name_win32.h"
 #include "media/click_playing.h"
 #include "media/click_wave.h"
 #include "media/resource_ids.h"

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "media/click_device.h"
+#include "seam/click_device.h"
 
 namespace keypad {
 

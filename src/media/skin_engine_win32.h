@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "media/skin_engine.h"
+#include "seam/skin_engine.h"
 
 namespace keypad {
 

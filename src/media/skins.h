@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/keypad.h"
+#include "seam/keypad.h"
 
 namespace keypad {
 

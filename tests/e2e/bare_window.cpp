@@ -13,7 +13,7 @@
 
 #include <cwchar>
 
-#include "app/startup_phases.h"
+#include "foundation/startup_phases.h"
 
 namespace {
 

@@ -35,9 +35,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_names.h"
-#include "app/startup_phases.h"
 #include "editions/edition.h"
+#include "foundation/shared_names.h"
+#include "foundation/startup_phases.h"
 #include "probe.h"
 #include "target.h"
 

@@ -25,8 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/shared_names.h"
 #include "editions/edition.h"
+#include "foundation/shared_names.h"
 #include "probe.h"
 
 namespace e2e {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/dpi_rule.h"
+#include "foundation/dpi_rule.h"
 #include "helpers.h"
 
 namespace e2e {

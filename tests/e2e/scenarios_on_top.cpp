@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/stay_on_top.h"
 #include "helpers.h"
+#include "other_windows/stay_on_top.h"
 #include "target.h"
 
 namespace e2e {

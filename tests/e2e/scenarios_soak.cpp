@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/touch.h"
+#include "controls/touch.h"
 #include "editions/dpi_scaling.h"
 #include "helpers.h"
 #include "keys/key_repeat.h"

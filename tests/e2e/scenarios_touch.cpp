@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/touch.h"
+#include "controls/touch.h"
 #include "helpers.h"
 #include "keys/key_repeat.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editions/dpi_rule.h"
+#include "foundation/dpi_rule.h"
 #include "helpers.h"
 #include "probe_hook.h"
 #include "window_properties.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_names.h"
+#include "foundation/shared_names.h"
 #include "gdi_objects.h"
 #include "window_properties.h"
 

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "app/shared_names.h"
+#include "foundation/shared_names.h"
 
 namespace {
 

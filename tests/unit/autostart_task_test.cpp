@@ -1,4 +1,4 @@
-#include "app/autostart_task.h"
+#include "tray/autostart_task.h"
 
 #include <gtest/gtest.h>
 

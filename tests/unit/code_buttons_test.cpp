@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/commands.h"
 #include "fakes/fakes.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -2,11 +2,12 @@
 
 #include <set>
 
-#include "app/commands.h"
-#include "app/layout_modes.h"
-#include "app/startup.h"
 #include "editions/edition.h"
 #include "fakes/fakes.h"
+#include "place/layout_modes.h"
+#include "place/placement.h"
+#include "program/startup.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/layout_modes.h"
 #include "fakes/fakes.h"
+#include "place/layout_modes.h"
 
 namespace keypad {
 namespace {

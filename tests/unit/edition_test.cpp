@@ -4,7 +4,8 @@
 
 #include <set>
 
-#include "app/startup.h"
+#include "place/placement.h"
+#include "program/startup.h"
 
 namespace keypad {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
 #include "fakes/fakes.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

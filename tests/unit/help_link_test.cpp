@@ -1,4 +1,4 @@
-#include "app/help_link.h"
+#include "window/help_link.h"
 
 #include <gtest/gtest.h>
 

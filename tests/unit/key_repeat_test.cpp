@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
 #include "fakes/fakes.h"
-#include "keys/virtual_keys.h"
+#include "foundation/virtual_keys.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/keypad_size.h"
+#include "place/keypad_size.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/saved_place.h"
-#include "app/startup.h"
 #include "fakes/fakes.h"
+#include "place/saved_place.h"
+#include "program/startup.h"
 
 namespace keypad {
 namespace {

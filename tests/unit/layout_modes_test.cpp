@@ -1,10 +1,10 @@
-#include "app/layout_modes.h"
+#include "place/layout_modes.h"
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
 #include "editions/dpi_scaling.h"
 #include "fakes/fakes.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

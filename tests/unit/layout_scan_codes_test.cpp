@@ -5,7 +5,7 @@
 #include <map>
 
 #include "fakes/keyboard_layouts.h"
-#include "keys/virtual_keys.h"
+#include "foundation/virtual_keys.h"
 
 namespace keypad {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/library_binding.h"
+#include "foundation/library_binding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/monitor_scale.h"
+#include "place/monitor_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/keypad_size.h"
-#include "app/scale_moves.h"
+#include "place/keypad_size.h"
+#include "place/scale_moves.h"
 
 namespace keypad {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/notifying_settings.h"
+#include "program/notifying_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/startup.h"
 #include "fakes/fakes.h"
+#include "program/startup.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/pinned_keys.h"
+#include "target/pinned_keys.h"
 
 #include <gtest/gtest.h>
 

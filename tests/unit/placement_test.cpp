@@ -1,4 +1,4 @@
-#include "app/placement.h"
+#include "place/placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "app/saved_place.h"
+#include "place/saved_place.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "app/commands.h"
-#include "app/startup.h"
 #include "fakes/fakes.h"
+#include "program/startup.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "app/commands.h"
 #include "fakes/fakes.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -1,13 +1,13 @@
-#include "app/startup.h"
+#include "program/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/commands.h"
-#include "app/notifying_settings.h"
 #include "fakes/fakes.h"
 #include "media/click_sound.h"
+#include "program/notifying_settings.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/stay_on_top.h"
+#include "other_windows/stay_on_top.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/target_line.h"
+#include "target/target_line.h"
 
 #include <gtest/gtest.h>
 

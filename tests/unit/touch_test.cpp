@@ -1,12 +1,12 @@
-#include "app/touch.h"
+#include "controls/touch.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "app/commands.h"
 #include "fakes/fakes.h"
+#include "window/commands.h"
 
 namespace keypad {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/trader_moves.h"
+#include "place/trader_moves.h"
 
 #include <gtest/gtest.h>
 

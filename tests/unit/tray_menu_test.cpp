@@ -1,4 +1,4 @@
-#include "app/tray_menu.h"
+#include "tray/tray_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/autostart_task.h"
 #include "editions/edition.h"
 #include "fakes/fakes.h"
+#include "tray/autostart_task.h"
 
 namespace keypad {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/tray_toggle.h"
+#include "tray/tray_toggle.h"
 
 #include <gtest/gtest.h>
 

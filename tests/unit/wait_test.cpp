@@ -1,4 +1,4 @@
-#include "keys/wait.h"
+#include "seam/wait.h"
 
 #include <gtest/gtest.h>
 

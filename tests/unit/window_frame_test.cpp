@@ -1,4 +1,4 @@
-#include "app/window_frame.h"
+#include "place/window_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "app/keypad_size.h"
 #include "editions/dpi_scaling.h"
+#include "place/keypad_size.h"
 
 namespace keypad {
 namespace {

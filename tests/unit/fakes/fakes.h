@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/help_link.h"
-#include "app/keypad.h"
-#include "app/library_binding.h"
-#include "app/notifying_settings.h"
+#include "foundation/library_binding.h"
+#include "program/notifying_settings.h"
+#include "seam/keypad.h"
+#include "window/help_link.h"
 
 namespace keypad::testing {
 

@@ -1,0 +1,47 @@
+// A fixed key held down on the keypad: the system's side of HeldKey. The
+// pace comes from one timer on the keypad's own window (kHeldKeyTimer) and a
+// steady clock; whether the key is still held is asked of the control itself.
+#pragma once
+
+#include <windows.h>
+
+#include "keys/key_repeat.h"
+#include "seam/keypad.h"
+
+namespace keypad {
+
+class HeldKeyInput : private RepeatTimer {
+ public:
+  HeldKeyInput() = default;
+  HeldKeyInput(const HeldKeyInput&) = delete;
+  HeldKeyInput& operator=(const HeldKeyInput&) = delete;
+
+  // The keypad's window, which carries the timer.
+  void SetWindow(HWND keypad) { window_ = keypad; }
+  // The pointer went down on `control`, the control at `index`, and the
+  // button has pressed itself and taken the pointer.
+  void Pressed(const Edition& edition, int index, HWND control);
+  // The keypad's kHeldKeyTimer fired.
+  void Tick(Keypad& k);
+  // The control at `index` lost the pointer, was hidden or destroyed.
+  void ControlLost(int index) { held_.StopIfHeldBy(index); }
+  // The pointer lifts: no key after this one.
+  void Lifting() { held_.Stop(); }
+  // The lift and the click it brought (if any) are handled.
+  void Lifted() { held_.Lifted(); }
+  // The keypad is hidden or closing.
+  void Stop() { held_.Stop(); }
+  // The button's click at the lift: false when its key went out while held.
+  bool ClickSends(int index) const { return held_.ClickSends(index); }
+
+ private:
+  void Arm(int ms) override;
+  void Disarm() override;
+  bool StillHeld() const;
+
+  HWND window_ = nullptr;
+  HWND control_ = nullptr;  // the control that holds the key, while one does
+  HeldKey held_{*this};
+};
+
+}  // namespace keypad
