@@ -6,31 +6,32 @@ namespace keypad {
 
 namespace {
 
-void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+void Paint(HWND hwnd, HDC dc) {
   DrawOwnText(hwnd, dc, GetSysColor(COLOR_BTNTEXT));
-  EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
-  if (OwnTextMessage(hwnd, msg, wp, lp, &result)) return result;
-  switch (msg) {
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
-    case WM_LBUTTONDOWN:
-      PostMessageW(GetParent(hwnd), WM_NCLBUTTONDOWN, HTCAPTION, 0);
-      return 0;
+  if (OwnTextMessage(hwnd, msg, wp, lp, Paint, &result)) return result;
+  if (msg == WM_LBUTTONDOWN) {
+    PostMessageW(GetParent(hwnd), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    return 0;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace
 
-bool OwnTextMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+bool OwnTextMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, OwnTextPainter paint, LRESULT* result) {
   switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      paint(hwnd, dc);
+      EndPaint(hwnd, &ps);
+      *result = 0;
+      return true;
+    }
     case WM_SETFONT:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
       if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);

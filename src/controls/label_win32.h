@@ -10,11 +10,14 @@ namespace keypad {
 
 void RegisterLabelClass(HINSTANCE instance);
 
+// Paints a window that draws its own text, between BeginPaint and EndPaint.
+using OwnTextPainter = void (*)(HWND hwnd, HDC dc);
+
 // What the program's windows that draw their own text (the skin label, the
 // target line) share: the font kept in GWLP_USERDATA, answered to
-// WM_GETFONT, and a repaint when the text or the font changes. True where
-// `msg` was one of those, with its result.
-bool OwnTextMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
+// WM_GETFONT, a repaint when the text or the font changes, and WM_PAINT,
+// painted by `paint`. True where `msg` was one of those, with its result.
+bool OwnTextMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, OwnTextPainter paint, LRESULT* result);
 // The window's text centred on one line of its client area, in its font.
 void DrawOwnText(HWND hwnd, HDC dc, COLORREF colour);
 

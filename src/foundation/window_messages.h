@@ -20,15 +20,15 @@ constexpr UINT kEditCodeButton = WM_APP + 1;
 // A click's sound is queued (media/click_queue_win32).
 constexpr UINT kPlayQueuedClicks = WM_APP + 2;
 // The foreground moved to another program: look at once whether a window
-// buries the keypad (app/stay_on_top_win32).
+// buries the keypad (other_windows/stay_on_top_win32).
 constexpr UINT kCheckOnTop = WM_APP + 3;
 // The title of the window in front changed: the target line looks again
-// (app/target_line_win32).
+// (target/target_line_win32).
 constexpr UINT kTargetLineLook = WM_APP + 4;
 // The target line was tapped: it pins or unpins.
 constexpr UINT kTargetLineTapped = WM_APP + 5;
 // The Task Scheduler answered on the worker's thread; wParam: the packed
-// answer (app/autostart_task_win32).
+// answer (tray/autostart_task_win32).
 constexpr UINT kAutostartAnswered = WM_APP + 6;
 
 // ---- the tray menu's items --------------------------------------------------------------

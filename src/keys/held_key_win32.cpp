@@ -47,8 +47,10 @@ void HeldKeyInput::Pressed(const Edition& edition, int index, HWND control) {
   if (held_.Press(edition, index, SystemRepeatTiming(), Now())) control_ = control;
 }
 
-void HeldKeyInput::Tick(Keypad& k) {
-  held_.Tick(k, Now(), held_.Holding() && StillHeld());
+bool HeldKeyInput::OnTimer(UINT_PTR timer, Keypad* k) {
+  if (timer != kHeldKeyTimer) return false;
+  if (k) held_.Tick(*k, Now(), held_.Holding() && StillHeld());
+  return true;
 }
 
 // Still held: the button is pushed in, holds the pointer (a finger or the

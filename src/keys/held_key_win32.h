@@ -21,8 +21,9 @@ class HeldKeyInput : private RepeatTimer {
   // The pointer went down on `control`, the control at `index`, and the
   // button has pressed itself and taken the pointer.
   void Pressed(const Edition& edition, int index, HWND control);
-  // The keypad's kHeldKeyTimer fired.
-  void Tick(Keypad& k);
+  // One of the keypad's timers fired: true where it was kHeldKeyTimer, the
+  // held key's pace (which sends nothing before the keypad is attached).
+  bool OnTimer(UINT_PTR timer, Keypad* k);
   // The control at `index` lost the pointer, was hidden or destroyed.
   void ControlLost(int index) { held_.StopIfHeldBy(index); }
   // The pointer lifts: no key after this one.

@@ -157,6 +157,18 @@ void PlaceKeeper::SystemMoveEnded() {
   if (trader_.Rested(false, MinimizedOrMaximized())) KeepPlace();
 }
 
+bool PlaceKeeper::OnTimer(UINT_PTR timer) {
+  if (timer == kPlaceTimer) {
+    Tick();
+    return true;
+  }
+  if (timer == kDisplaysTimer) {
+    DisplaysSettled();
+    return true;
+  }
+  return false;
+}
+
 void PlaceKeeper::Tick() {
   if (PointerButtonDown()) return;  // still dragging: kept once it ends
   KillTimer(window_, kPlaceTimer);

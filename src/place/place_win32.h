@@ -50,14 +50,14 @@ class PlaceKeeper {
   // WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE: the system's own move loop.
   void SystemMoveStarted();
   void SystemMoveEnded();
-  // The keypad's kPlaceTimer fired.
-  void Tick();
+  // One of the keypad's timers fired: true where it was one of the place's
+  // (kPlaceTimer, kDisplaysTimer).
+  bool OnTimer(UINT_PTR timer);
   // WM_DISPLAYCHANGE, or the work area changed: monitors came, went or
   // changed their size. Acted on once no change has come for a moment (at
   // the keypad's kDisplaysTimer): one change of the screen brings several
   // messages, and the work area between them may be a passing one.
   void DisplaysChanged();
-  void DisplaysSettled();
 
  private:
   // Who moves the window for as long as one lives: the one mark of every
@@ -74,6 +74,9 @@ class PlaceKeeper {
     MoveHand before_;
   };
 
+  // kPlaceTimer: a move by another hand may have come to rest.
+  void Tick();
+  void DisplaysSettled();
   Point TopLeft() const;
   bool MinimizedOrMaximized() const;
   void KeepPlace();

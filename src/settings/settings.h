@@ -8,7 +8,7 @@
 namespace keypad {
 
 // Why the file could not be read or written; each reason the user can do
-// something about has its own words in the notice (app/notifying_settings).
+// something about has its own words in the notice (program/notifying_settings).
 enum class FileError {
   kNone,      // read or saved
   kInUse,     // another program holds the file, or another keypad kept it too long

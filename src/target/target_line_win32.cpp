@@ -24,24 +24,18 @@ constexpr int kMarginPx = 2;
 
 // Without the skin engine the line paints itself in the system's colours;
 // pinned, inverted, as the engine paints it in the skin's.
-void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+void Paint(HWND hwnd, HDC dc) {
   RECT rc;
   GetClientRect(hwnd, &rc);
   const bool pinned = GetPropW(hwnd, kPinnedProperty) != nullptr;
   FillRect(dc, &rc, GetSysColorBrush(pinned ? COLOR_BTNTEXT : COLOR_BTNFACE));
   DrawOwnText(hwnd, dc, GetSysColor(pinned ? COLOR_BTNFACE : COLOR_BTNTEXT));
-  EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK LineProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
-  if (OwnTextMessage(hwnd, msg, wp, lp, &result)) return result;
+  if (OwnTextMessage(hwnd, msg, wp, lp, Paint, &result)) return result;
   switch (msg) {
-    case WM_PAINT:
-      Paint(hwnd);
-      return 0;
     case WM_ERASEBKGND:
       return 1;  // painted whole in WM_PAINT
     case WM_LBUTTONDOWN:
@@ -203,6 +197,12 @@ void TargetLineWin32::Tell(Notice notice) {
   if (!model_.pinned()) pinned_ = WindowInFront();
   SetTimer(keypad_, kTargetLineNoticeTimer, kNoticeMs, nullptr);
   Show();
+}
+
+bool TargetLineWin32::OnTimer(UINT_PTR timer) {
+  if (timer != kTargetLineNoticeTimer) return false;
+  NoticeOver();
+  return true;
 }
 
 void TargetLineWin32::NoticeOver() {

@@ -37,12 +37,15 @@ class TargetLineWin32 {
   // The window in front as the last look saw it.
   const WindowInFront& in_front() const { return front_; }
   void Tapped();
-  void NoticeOver();
+  // One of the keypad's timers fired: true where it was the line's notice
+  // ending (kTargetLineNoticeTimer).
+  bool OnTimer(UINT_PTR timer);
 
   // What a key asks before it goes out.
   KeyTarget& key_target() { return pinned_keys_; }
 
  private:
+  void NoticeOver();
   void Tell(Notice notice);
   void Show();
   // The pinned window, where the title hook finds it.

@@ -51,9 +51,11 @@ void TrayMenuWin32::Answered(std::uintptr_t packed) {
   if (!autostart_.waiting()) KillTimer(keypad_, kAutostartTimer);
 }
 
-void TrayMenuWin32::AnswerLate() {
+bool TrayMenuWin32::OnTimer(UINT_PTR timer) {
+  if (timer != kAutostartTimer) return false;
   KillTimer(keypad_, kAutostartTimer);
   autostart_.NoAnswer();
+  return true;
 }
 
 TrayCommand TrayMenuWin32::ShowMenu(const std::vector<MenuItem>& items) {

@@ -37,8 +37,9 @@ class TrayMenuWin32 : public TrayMenuDesk {
   void Start() { autostart_.Start(); }
   // kAutostartAnswered's wParam.
   void Answered(std::uintptr_t packed);
-  // kAutostartTimer: a change is still unanswered.
-  void AnswerLate();
+  // One of the keypad's timers fired: true where it was kAutostartTimer (a
+  // change is still unanswered).
+  bool OnTimer(UINT_PTR timer);
   // What a chosen size does (laid out and kept).
   void OnSizeChosen(std::function<void(int)> change_size) { change_size_ = std::move(change_size); }
   // The icon's right-button release (also the menu key on the focused icon).
