@@ -188,32 +188,18 @@ std::string XmlStarting(const std::string& command) {
   return TaskXml(t);
 }
 
-// Text as XML holds it (no GBK second byte is one of these characters).
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += ch;
-    }
-  }
-  return out;
+// The standard build's task description for `account` (as Windows names it)
+// with `sid`, starting `exe`, as the XML holds it: written out, quotes as
+// entities, so that a fault in the program's escaping shows. `exe` holds no
+// other character XML escapes.
+std::string DescriptionInXml(const std::string& account, const std::string& sid, const std::string& exe) {
+  return "在用户 " + account + "（" + sid +
+         "）登录 Windows 时以管理员权限启动虚拟功能键（标准版），不再询问：程序 &quot;" + exe +
+         "&quot;。由小键盘托盘图标菜单中的“开机自动启动”设置。";
 }
 
 std::string DescriptionNaming(const std::string& exe) {
-  return Escaped(StartWithWindowsTask("standard", exe, kTrader).description);
+  return DescriptionInXml("TRADE-PC\\张三", kTrader.sid, exe);
 }
 
 // What Wine writes for a task registered from our XML (measured with Wine 8).
@@ -240,7 +226,9 @@ TEST(AutostartTask, TheXmlHoldsEveryPartOfTheDefinition) {
   const std::string sid = kTrader.sid;
   const std::vector<std::string> want = {
       "<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">",
-      "<Description>" + Escaped(t.description) + "</Description>",
+      "<Description>在用户 TRADE-PC\\张三（S-1-5-21-1004336348-1177238915-682003330-1001）登录 Windows "
+      "时以管理员权限启动虚拟功能键（标准版），不再询问：程序 &quot;C:\\A &amp; B "
+      "&lt;x&gt;\\交易\\keypad.exe&quot;。由小键盘托盘图标菜单中的“开机自动启动”设置。</Description>",
       "<LogonTrigger>\n      <Enabled>true</Enabled>\n      <UserId>" + sid +
           "</UserId>\n    </LogonTrigger>",
       "<Principal id=\"Author\">\n      <UserId>" + sid +
@@ -436,7 +424,7 @@ TEST(AutostartTask, WinesCopyOfAnotherUsersTaskIsNotSet) {
   AutostartRig rig;
   const TaskDefinition admins = StartWithWindowsTask("standard", kExe, admin);
   rig.scheduler.tasks[rig.key] =
-      "<Task><RegistrationInfo><Description>" + Escaped(admins.description) +
+      "<Task><RegistrationInfo><Description>" + DescriptionInXml("TRADE-PC\\管理员", admin.sid, kExe) +
       "</Description></RegistrationInfo><Triggers/><Actions><Exec/></Actions></Task>";
   EXPECT_FALSE(rig.IsSet());
   EXPECT_EQ(UserInDescription(TaskXml(admins)), admin.sid);
