@@ -1,23 +1,34 @@
-# The rooms of src/, from the bottom up, and the rooms each one uses
-# (src/ROOMS.md says what each is for). Every room is a library of its own
-# whose include path holds that room alone; it reaches the rooms it names,
-# and the rooms below those, through their targets. An include that runs up,
-# or sideways into a room it does not use, finds no such file.
-set(KEYPAD_ROOMS settings foundation editions seam media keys place other_windows controls tray target window
-                 program)
-set(KEYPAD_USES_settings)
-set(KEYPAD_USES_foundation)
-set(KEYPAD_USES_editions foundation)
-set(KEYPAD_USES_seam settings foundation editions)
-set(KEYPAD_USES_media seam)
-set(KEYPAD_USES_keys seam media)
-set(KEYPAD_USES_place seam media)
-set(KEYPAD_USES_other_windows foundation)
-set(KEYPAD_USES_controls keys place)
-set(KEYPAD_USES_tray place other_windows)
-set(KEYPAD_USES_target keys place other_windows controls)
-set(KEYPAD_USES_window keys place other_windows controls tray target)
-set(KEYPAD_USES_program window)
+# The rooms of src/, from the bottom up, and the rooms each one uses, read
+# from the table in src/ROOMS.md, which says what each room is for. Every room
+# is a library of its own whose include path holds that room alone; it
+# reaches the rooms it names, and the rooms below those, through their
+# targets. An include that runs up, or sideways into a room it does not use,
+# finds no such file.
+set(KEYPAD_ROOMS_TABLE ${CMAKE_SOURCE_DIR}/src/ROOMS.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KEYPAD_ROOMS_TABLE})
+file(STRINGS ${KEYPAD_ROOMS_TABLE} rows REGEX "^\\| `[a-z_]+/` \\|")
+set(KEYPAD_ROOMS)
+foreach(row ${rows})
+  string(REGEX MATCH "^\\| `([a-z_]+)/` \\| ([^|]*) \\|" _ "${row}")
+  set(room ${CMAKE_MATCH_1})
+  string(REGEX REPLACE "^nothing$| " "" uses "${CMAKE_MATCH_2}")
+  string(REPLACE "," ";" uses "${uses}")
+  # Each room it uses stands above it in the table: the table is the order.
+  foreach(used ${uses})
+    if(NOT used IN_LIST KEYPAD_ROOMS)
+      message(FATAL_ERROR "src/ROOMS.md: room ${room} uses ${used}, which is not a room listed before it")
+    endif()
+  endforeach()
+  list(APPEND KEYPAD_ROOMS ${room})
+  set(KEYPAD_USES_${room} ${uses})
+endforeach()
+# Every folder of src/ is a room, so none escapes the rules.
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/*)
+foreach(folder ${folders})
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${folder} AND NOT folder IN_LIST KEYPAD_ROOMS)
+    message(FATAL_ERROR "src/${folder} is not a room in src/ROOMS.md")
+  endif()
+endforeach()
 
 # The folder a room's users put on their include path: it holds one link,
 # named for the room, to the room's folder, so that "place/placement.h" is
@@ -26,7 +37,17 @@ function(keypad_room_view room out)
   set(view ${CMAKE_BINARY_DIR}/rooms/${room})
   if(NOT EXISTS ${view}/${room})
     file(MAKE_DIRECTORY ${view})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${room} ${view}/${room} SYMBOLIC)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${room} ${view}/${room} RESULT failed SYMBOLIC)
+    # Windows makes symbolic links only with a privilege or in developer
+    # mode; a directory junction needs neither.
+    if(failed AND CMAKE_HOST_WIN32)
+      file(TO_NATIVE_PATH ${view}/${room} link)
+      file(TO_NATIVE_PATH ${CMAKE_SOURCE_DIR}/src/${room} target)
+      execute_process(COMMAND cmd /c mklink /J ${link} ${target} RESULT_VARIABLE failed OUTPUT_QUIET)
+    endif()
+    if(failed)
+      message(FATAL_ERROR "cannot link ${view}/${room} to src/${room}: ${failed}")
+    endif()
   endif()
   set(${out} ${view} PARENT_SCOPE)
 endfunction()
