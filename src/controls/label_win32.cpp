@@ -60,15 +60,19 @@ void DrawOwnText(HWND hwnd, HDC dc, COLORREF colour) {
   SelectObject(dc, old);
 }
 
-void RegisterLabelClass(HINSTANCE instance) {
+void RegisterOwnTextClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, const wchar_t* cursor) {
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = LabelProc;
+  wc.lpfnWndProc = procedure;
   wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hCursor = LoadCursorW(nullptr, cursor);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kLabelClass;
+  wc.lpszClassName = name;
   RegisterClassExW(&wc);
+}
+
+void RegisterLabelClass(HINSTANCE instance) {
+  RegisterOwnTextClass(instance, kLabelClass, LabelProc, IDC_ARROW);
 }
 
 }  // namespace keypad

@@ -9,6 +9,8 @@
 namespace keypad {
 
 void RegisterLabelClass(HINSTANCE instance);
+// A class of child windows that draw their own text, with `cursor` over them.
+void RegisterOwnTextClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, const wchar_t* cursor);
 
 // Paints a window that draws its own text, between BeginPaint and EndPaint.
 using OwnTextPainter = void (*)(HWND hwnd, HDC dc);

@@ -50,14 +50,7 @@ LRESULT CALLBACK LineProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void RegisterLineClass(HINSTANCE instance) {
-  WNDCLASSEXW wc = {};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = LineProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kTargetLineClass;
-  RegisterClassExW(&wc);
+  RegisterOwnTextClass(instance, kTargetLineClass, LineProc, IDC_HAND);
 }
 
 bool operator==(const WindowInFront& a, const WindowInFront& b) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "other_windows/window_in_front_win32.h"
 #include "seam/window.h"
 #include "tray/autostart_task.h"
 #include "tray/autostart_task_win32.h"

@@ -10,11 +10,27 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "other_windows/window_in_front.h"
 
 namespace keypad {
+
+// What a click may do (below).
+class TrayDesk;
+
+class TrayToggle {
+ public:
+  // The keypad noticed the window in front (at each change the system
+  // reports, and now and then besides).
+  void ForegroundSeen(const ForegroundWindow& window);
+  // The icon's left-button release.
+  void Clicked(TrayDesk& desk);
+  // The window a show would give the foreground back to; 0: none.
+  std::uintptr_t typing_into() const { return typing_into_; }
+
+ private:
+  std::uintptr_t typing_into_ = 0;
+};
 
 // What a click on the tray icon may do.
 class TrayDesk {
@@ -29,20 +45,6 @@ class TrayDesk {
   virtual bool IsWindowThere(std::uintptr_t window) = 0;
   // Asks for `window` to be the foreground window; the system may refuse.
   virtual bool BringForward(std::uintptr_t window) = 0;
-};
-
-class TrayToggle {
- public:
-  // The keypad noticed the window in front (at each change the system
-  // reports, and now and then besides).
-  void ForegroundSeen(const ForegroundWindow& window);
-  // The icon's left-button release.
-  void Clicked(TrayDesk& desk);
-  // The window a show would give the foreground back to; 0: none.
-  std::uintptr_t typing_into() const { return typing_into_; }
-
- private:
-  std::uintptr_t typing_into_ = 0;
 };
 
 }  // namespace keypad

@@ -1,5 +1,7 @@
 #include "tray/tray_toggle_win32.h"
 
+#include "other_windows/window_in_front_win32.h"
+
 namespace keypad {
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include <functional>
 
-#include "other_windows/window_in_front_win32.h"
+#include "other_windows/window_in_front.h"
 #include "tray/tray_toggle.h"
 
 namespace keypad {
 
-class TrayToggleWin32 : public TrayDesk {
+class TrayToggleWin32 final : public TrayDesk {
  public:
   TrayToggleWin32() = default;
   TrayToggleWin32(const TrayToggleWin32&) = delete;

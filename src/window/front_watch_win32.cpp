@@ -25,15 +25,14 @@ void FrontWatch::TellTray() {
 
 bool FrontWatch::OnTimer(UINT_PTR timer) {
   if (timer == kOnTopTimer) {
-    Notice();
-    return true;
+    on_top_.Check();
+  } else if (timer != kTargetLineTimer) {
+    return false;
   }
-  if (timer == kTargetLineTimer) {
-    // Wine's stand-in for the system's reports of a new window in front.
-    Look();
-    return true;
-  }
-  return false;
+  // kTargetLineTimer is Wine's stand-in for the system's reports of a new
+  // window in front.
+  Look();
+  return true;
 }
 
 }  // namespace keypad
