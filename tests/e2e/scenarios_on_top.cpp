@@ -270,9 +270,16 @@ void ScenarioCoveringWindows(Run& run) {
     PostMessageW(run.target_window, e2e_target::kOpenPassingWindow, w.which, MAKELPARAM(middle.x, middle.y));
     HWND window = PassingWindowOf(run, w.cls, w.title);
     if (!c.Expect(window != nullptr, std::string("the target opens ") + w.what)) continue;
-    const RECT r = probe::WindowRect(window);
-    RECT common;
-    c.Expect(IntersectRect(&common, &r, &pad) != FALSE, "over the keypad", RectText(r));
+    // Wine shows a message box at the screen's corner first and centres it
+    // a moment later; under load the box can be found in between.
+    RECT r{}, common;
+    const bool over = probe::WaitUntil(
+        [&] {
+          r = probe::WindowRect(window);
+          return IntersectRect(&common, &r, &pad) != FALSE;
+        },
+        1500);
+    c.Expect(over, "over the keypad", RectText(r));
     c.Note("its style " + probe::Hex(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))) +
            ", extended style " + probe::Hex(static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE))) +
            ", foreground: " + (GetForegroundWindow() == window ? "yes" : "no"));
