@@ -79,7 +79,8 @@ void ScenarioReachable(Run& run) {
     c.Expect(reply.rfind("ok", 0) == 0, "the runner clicks the key 1", reply);
     const bool typed = probe::WaitUntil([&] { return probe::TextOf(run.target_edit) == L"1"; }, 3000);
     c.Expect(typed, "the key lands in the target",
-             Utf8(probe::TextOf(run.target_edit)) + " | the line: " + Utf8(probe::TextOf(TargetLine(run))));
+             Utf8(probe::TextOf(run.target_edit)) + " | the line: " + Utf8(probe::TextOf(TargetLine(run))) +
+                 " | z-order: " + ZOrder(run));
     c.Expect(GetForegroundWindow() == run.target_window, "which keeps the focus");
     PostMessageW(run.target_window, WM_CLOSE, 0, 0);
     probe::WaitForExit(run.target, 5000, nullptr);
