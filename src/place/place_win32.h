@@ -76,7 +76,9 @@ class PlaceKeeper {
 
   // kPlaceTimer: a move by another hand may have come to rest.
   void Tick();
+  // kDisplaysTimer: the displays have settled.
   void DisplaysSettled();
+
   Point TopLeft() const;
   bool MinimizedOrMaximized() const;
   void KeepPlace();
