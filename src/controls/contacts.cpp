@@ -1,0 +1,131 @@
+#include "controls/contacts.h"
+
+#include <algorithm>
+
+#include "keys/key_repeat.h"
+
+namespace keypad {
+
+bool Contacts::Takes(int index) const {
+  if (index < 0 || index >= static_cast<int>(edition_.controls.size())) return false;
+  const ControlKind kind = edition_.controls[index].kind;
+  return kind == ControlKind::kButton || kind == ControlKind::kCheckBox;
+}
+
+Contacts::Contact* Contacts::Find(std::uint32_t contact) {
+  for (Contact& c : contacts_) {
+    if (c.id == contact) return &c;
+  }
+  return nullptr;
+}
+
+bool Contacts::OthersOver(int index, std::uint32_t but) const {
+  return std::any_of(contacts_.begin(), contacts_.end(),
+                     [&](const Contact& c) { return c.id != but && c.index == index && c.over; });
+}
+
+bool Contacts::OthersOn(int index, std::uint32_t but) const {
+  return std::any_of(contacts_.begin(), contacts_.end(),
+                     [&](const Contact& c) { return c.id != but && c.index == index; });
+}
+
+bool Contacts::Given(int index) const {
+  return std::find(given_.begin(), given_.end(), index) != given_.end();
+}
+
+bool Contacts::OnKey(int index) const {
+  return std::any_of(contacts_.begin(), contacts_.end(),
+                     [&](const Contact& c) { return c.index == index && c.over; });
+}
+
+void Contacts::Down(std::uint32_t contact, int index) {
+  if (!Takes(index)) return;
+  if (Find(contact)) End(contact, false);  // the system lost its lift
+  // A finger that presses a key stops a key another finger holds.
+  if (repeat_) {
+    repeat_ = false;
+    desk_.StopRepeat();
+  }
+  if (!OthersOver(index, contact)) desk_.ShowPressed(index, true);
+  const bool first_on_key = !OthersOn(index, contact);
+  contacts_.push_back({contact, index});
+  Contact& c = contacts_.back();
+  const ControlSpec& control = edition_.controls[index];
+  if (first_on_key && RepeatsWhenHeld(control)) {
+    repeat_ = true;
+    repeating_ = contact;
+    desk_.StartRepeat(index);
+  }
+  if (control.action == Action::kCodeButton) {
+    c.timing = true;
+    desk_.StartHoldTime(contact);
+  }
+}
+
+void Contacts::Moved(std::uint32_t contact, int under) {
+  Contact* c = Find(contact);
+  if (!c) return;
+  const bool over = under == c->index;
+  if (over == c->over) return;
+  c->over = over;
+  if (!OthersOver(c->index, contact)) desk_.ShowPressed(c->index, over);
+  if (!over) {
+    // Slid off: nothing goes out, however long it was held.
+    if (repeat_ && repeating_ == contact) {
+      repeat_ = false;
+      desk_.StopRepeat();
+    }
+    if (c->timing) {
+      c->timing = false;
+      desk_.StopHoldTime(contact);
+    }
+  }
+}
+
+void Contacts::Up(std::uint32_t contact, int under) {
+  Contact* c = Find(contact);
+  if (!c) return;
+  End(contact, under == c->index);
+}
+
+void Contacts::Cancelled(std::uint32_t contact) {
+  End(contact, false);
+}
+
+void Contacts::HoldTimeOver(std::uint32_t contact) {
+  Contact* c = Find(contact);
+  if (!c || !c->timing) return;
+  c->timing = false;
+  if (!c->over) return;
+  c->edited = true;
+  const int index = c->index;
+  if (!OthersOver(index, contact)) desk_.ShowPressed(index, false);
+  desk_.OpenEditor(index);
+}
+
+void Contacts::End(std::uint32_t contact, bool sends) {
+  const auto it =
+      std::find_if(contacts_.begin(), contacts_.end(), [&](const Contact& c) { return c.id == contact; });
+  if (it == contacts_.end()) return;
+  const Contact c = *it;
+  contacts_.erase(it);
+  if (c.timing) desk_.StopHoldTime(contact);
+  const bool held_here = repeat_ && repeating_ == contact;
+  // Decided before the repeat stops: a key that went out while held sends
+  // nothing more at its lift.
+  const bool click = sends && c.over && !c.edited && !Given(c.index) && !desk_.WentOutWhileHeld(c.index);
+  if (held_here) {
+    repeat_ = false;
+    desk_.StopRepeat();
+  }
+  // A code button whose editor opened already shows up.
+  if (c.over && !c.edited && !OthersOver(c.index, contact)) desk_.ShowPressed(c.index, false);
+  const bool others_on = OthersOn(c.index, contact);
+  if (click) {
+    if (others_on) given_.push_back(c.index);
+    desk_.Click(c.index);
+  }
+  if (!others_on) given_.erase(std::remove(given_.begin(), given_.end(), c.index), given_.end());
+}
+
+}  // namespace keypad
