@@ -19,6 +19,10 @@ Contacts::Contact* Contacts::Find(std::uint32_t contact) {
   return nullptr;
 }
 
+bool Contacts::Has(std::uint32_t contact) const {
+  return std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) { return c.id == contact; });
+}
+
 bool Contacts::OthersOver(int index, std::uint32_t but) const {
   return std::any_of(contacts_.begin(), contacts_.end(),
                      [&](const Contact& c) { return c.id != but && c.index == index && c.over; });

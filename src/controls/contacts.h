@@ -67,8 +67,9 @@ class Contacts {
 
   // Whether a contact is still on the key at `index` (a repeat goes on).
   bool OnKey(int index) const;
-  // Whether any contact is down.
+  // Whether any contact is down, or this one.
   bool Any() const { return !contacts_.empty(); }
+  bool Has(std::uint32_t contact) const;
 
  private:
   struct Contact {

@@ -1,0 +1,38 @@
+#include "controls/pointer_messages.h"
+
+namespace keypad::pointer {
+
+bool Handle(Contacts& contacts, unsigned message, std::uintptr_t wparam, int under) {
+  const std::uint32_t contact = static_cast<std::uint32_t>(wparam & 0xFFFF);
+  const std::uint32_t flags = static_cast<std::uint32_t>((wparam >> 16) & 0xFFFF);
+  switch (message) {
+    case kDown:
+      if (!contacts.Takes(under)) return false;
+      contacts.Down(contact, under);
+      return true;
+    case kUpdate:
+      if (!contacts.Has(contact)) return false;
+      if (flags & kCanceledFlag) {
+        contacts.Cancelled(contact);
+      } else {
+        contacts.Moved(contact, under);
+      }
+      return true;
+    case kUp:
+      if (!contacts.Has(contact)) return false;
+      if (flags & kCanceledFlag) {
+        contacts.Cancelled(contact);
+      } else {
+        contacts.Up(contact, under);
+      }
+      return true;
+    case kCaptureChanged:
+      // The contact's window lost it: nothing goes out.
+      if (!contacts.Has(contact)) return false;
+      contacts.Cancelled(contact);
+      return true;
+  }
+  return false;
+}
+
+}  // namespace keypad::pointer

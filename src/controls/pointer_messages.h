@@ -1,0 +1,32 @@
+// The system's pointer messages (Windows 8 and later) as the contacts read
+// them: which contact, what happened to it, and whether the keypad takes it
+// rather than letting the system turn it into mouse input.
+#pragma once
+
+#include <cstdint>
+
+#include "controls/contacts.h"
+
+namespace keypad::pointer {
+
+// winuser.h, named here so the program builds with any SDK version.
+constexpr unsigned kUpdate = 0x0245;          // WM_POINTERUPDATE
+constexpr unsigned kDown = 0x0246;            // WM_POINTERDOWN
+constexpr unsigned kUp = 0x0247;              // WM_POINTERUP
+constexpr unsigned kCaptureChanged = 0x024C;  // WM_POINTERCAPTURECHANGED
+// The high word of wParam: the message's flags.
+constexpr std::uint32_t kCanceledFlag = 0x8000;  // POINTER_MESSAGE_FLAG_CANCELED
+
+// What kind of device a pointer is (POINTER_INPUT_TYPE).
+enum class Kind { kOther, kTouch, kPen, kMouse };
+
+// Hands one pointer message of a touch contact to `contacts`: `under` is the
+// control under the contact's point (-1: none). True where the keypad took
+// the message, which must then not reach the system's default handling (it
+// would make mouse input of the primary contact); false where the message is
+// none of these, or the contact is not the keypad's to read (it landed on the
+// background, the label, the line: the system's handling does what a tap or
+// drag does there).
+bool Handle(Contacts& contacts, unsigned message, std::uintptr_t wparam, int under);
+
+}  // namespace keypad::pointer
