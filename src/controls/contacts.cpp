@@ -46,10 +46,7 @@ void Contacts::Down(std::uint32_t contact, int index) {
   if (!Takes(index)) return;
   if (Find(contact)) End(contact, false);  // the system lost its lift
   // A finger that presses a key stops a key another finger holds.
-  if (repeat_) {
-    repeat_ = false;
-    desk_.StopRepeat();
-  }
+  StopRepeat();
   if (!OthersOver(index, contact)) desk_.ShowPressed(index, true);
   const bool first_on_key = !OthersOn(index, contact);
   contacts_.push_back({contact, index});
@@ -75,15 +72,19 @@ void Contacts::Moved(std::uint32_t contact, int under) {
   if (!OthersOver(c->index, contact)) desk_.ShowPressed(c->index, over);
   if (!over) {
     // Slid off: nothing goes out, however long it was held.
-    if (repeat_ && repeating_ == contact) {
-      repeat_ = false;
-      desk_.StopRepeat();
-    }
+    if (repeating_ == contact) StopRepeat();
     if (c->timing) {
       c->timing = false;
       desk_.StopHoldTime(contact);
     }
   }
+}
+
+void Contacts::StopRepeat() {
+  if (!repeat_) return;
+  repeat_ = false;
+  if (Contact* c = Find(repeating_); c && desk_.WentOutWhileHeld(c->index)) c->went_out = true;
+  desk_.StopRepeat();
 }
 
 void Contacts::Up(std::uint32_t contact, int under) {
@@ -108,20 +109,15 @@ void Contacts::HoldTimeOver(std::uint32_t contact) {
 }
 
 void Contacts::End(std::uint32_t contact, bool sends) {
+  if (!Find(contact)) return;
+  // A key that went out while held sends nothing more at its lift.
+  if (repeat_ && repeating_ == contact) StopRepeat();
   const auto it =
       std::find_if(contacts_.begin(), contacts_.end(), [&](const Contact& c) { return c.id == contact; });
-  if (it == contacts_.end()) return;
   const Contact c = *it;
   contacts_.erase(it);
   if (c.timing) desk_.StopHoldTime(contact);
-  const bool held_here = repeat_ && repeating_ == contact;
-  // Decided before the repeat stops: a key that went out while held sends
-  // nothing more at its lift.
-  const bool click = sends && c.over && !c.edited && !Given(c.index) && !desk_.WentOutWhileHeld(c.index);
-  if (held_here) {
-    repeat_ = false;
-    desk_.StopRepeat();
-  }
+  const bool click = sends && c.over && !c.edited && !c.went_out && !Given(c.index);
   // A code button whose editor opened already shows up.
   if (c.over && !c.edited && !OthersOver(c.index, contact)) desk_.ShowPressed(c.index, false);
   const bool others_on = OthersOn(c.index, contact);

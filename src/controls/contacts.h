@@ -78,6 +78,7 @@ class Contacts {
     bool over = true;  // still over that control
     bool timing = false;
     bool edited = false;  // held long: the editor opened instead of a key
+    bool went_out = false;  // its key went out while held: the lift sends nothing more
   };
   Contact* Find(std::uint32_t contact);
   // Ends the contact; `sends`: it lifted over its control.
@@ -85,6 +86,10 @@ class Contacts {
   bool OthersOver(int index, std::uint32_t but) const;
   bool OthersOn(int index, std::uint32_t but) const;
   bool Given(int index) const;
+  // The repeat stops, remembering on its contact whether its key went out:
+  // the held key forgets that at the next hold, which another finger may
+  // start before this one lifts.
+  void StopRepeat();
 
   const Edition& edition_;
   ContactDesk& desk_;

@@ -14,8 +14,10 @@ class FakeContactDesk : public ContactDesk {
   explicit FakeContactDesk(const Edition& edition) : edition_(edition) {}
   void ShowPressed(int index, bool pressed) override { Log((pressed ? "down " : "up ") + Name(index)); }
   void Click(int index) override { Log("click " + Name(index)); }
+  // As the held key does: a new hold forgets what the last one sent.
   void StartRepeat(int index) override {
     repeating_ = index;
+    went_out_ = -1;
     Log("repeat " + Name(index));
   }
   void StopRepeat() override {
@@ -85,6 +87,10 @@ TEST(Contacts, EachContactIsAFingerOfItsOwn) {
       {"a held arrow repeats until a second finger taps a key, which types",
        {{'D', 1, "按钮2"}, {'R', 1, ""}, {'D', 2, "按钮12"}, {'U', 2, "按钮12"}, {'U', 1, "按钮2"}},
        {"down 按钮2", "repeat 按钮2", "stop repeat", "down 按钮12", "up 按钮12", "click 按钮12", "up 按钮2"}},
+      {"a held arrow stops when a second finger holds another, and its lift sends nothing more",
+       {{'D', 1, "按钮2"}, {'R', 1, ""}, {'D', 2, "按钮3"}, {'U', 1, "按钮2"}, {'R', 2, ""}, {'U', 2, "按钮3"}},
+       {"down 按钮2", "repeat 按钮2", "stop repeat", "down 按钮3", "repeat 按钮3", "up 按钮2", "stop repeat",
+        "up 按钮3"}},
       {"an arrow lifted before the delay is one click",
        {{'D', 1, "按钮2"}, {'U', 1, "按钮2"}},
        {"down 按钮2", "repeat 按钮2", "stop repeat", "up 按钮2", "click 按钮2"}},
