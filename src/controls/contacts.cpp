@@ -45,11 +45,13 @@ bool Contacts::OnKey(int index) const {
 void Contacts::Down(std::uint32_t contact, int index) {
   if (!Takes(index)) return;
   if (Find(contact)) End(contact, false);  // the system lost its lift
-  // A finger that presses a key stops a key another finger holds.
-  StopRepeat();
-  if (!OthersOver(index, contact)) desk_.ShowPressed(index, true);
+  const bool shown_pressed = OthersOver(index, contact);
   const bool first_on_key = !OthersOn(index, contact);
   contacts_.push_back({contact, index});
+  // A finger that presses a key stops a key another finger holds (counted
+  // on, so a held key that went out is not given again by this one).
+  StopRepeat();
+  if (!shown_pressed) desk_.ShowPressed(index, true);
   Contact& c = contacts_.back();
   const ControlSpec& control = edition_.controls[index];
   if (first_on_key && RepeatsWhenHeld(control)) {
@@ -83,8 +85,16 @@ void Contacts::Moved(std::uint32_t contact, int under) {
 void Contacts::StopRepeat() {
   if (!repeat_) return;
   repeat_ = false;
-  if (Contact* c = Find(repeating_); c && desk_.WentOutWhileHeld(c->index)) c->went_out = true;
+  if (Contact* c = Find(repeating_); c && desk_.WentOutWhileHeld(c->index)) {
+    c->went_out = true;
+    // Another finger on the same key gives it no second time.
+    if (OthersOn(c->index, c->id) && !Given(c->index)) given_.push_back(c->index);
+  }
   desk_.StopRepeat();
+}
+
+void Contacts::CancelAll() {
+  while (!contacts_.empty()) End(contacts_.back().id, false);
 }
 
 void Contacts::Up(std::uint32_t contact, int under) {

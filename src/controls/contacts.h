@@ -64,6 +64,8 @@ class Contacts {
   void Cancelled(std::uint32_t contact);
   // The press-and-hold time of the contact ran out.
   void HoldTimeOver(std::uint32_t contact);
+  // The keypad is hidden or closing: every contact ends and sends nothing.
+  void CancelAll();
 
   // Whether a contact is still on the key at `index` (a repeat goes on).
   bool OnKey(int index) const;

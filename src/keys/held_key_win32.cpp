@@ -44,7 +44,13 @@ bool PointerOver(HWND control) {
 }  // namespace
 
 void HeldKeyInput::Pressed(const Edition& edition, int index, HWND control) {
+  on_key_ = nullptr;
   if (held_.Press(edition, index, SystemRepeatTiming(), Now())) control_ = control;
+}
+
+void HeldKeyInput::Touched(const Edition& edition, int index, std::function<bool()> on_key) {
+  control_ = nullptr;
+  if (held_.Press(edition, index, SystemRepeatTiming(), Now())) on_key_ = std::move(on_key);
 }
 
 bool HeldKeyInput::OnTimer(UINT_PTR timer, Keypad* k) {
@@ -55,9 +61,11 @@ bool HeldKeyInput::OnTimer(UINT_PTR timer, Keypad* k) {
 
 // Still held: the button is pushed in, holds the pointer (a finger or the
 // mouse still down on it), the pointer is over it and the keypad is on the
-// screen. Otherwise the repeat stops at once; each key went out whole, so
+// screen; for a touch contact, a contact is still on it and the keypad is on
+// the screen. Otherwise the repeat stops at once; each key went out whole, so
 // nothing is left down.
 bool HeldKeyInput::StillHeld() const {
+  if (on_key_) return on_key_() && IsWindowVisible(window_);
   return GetCapture() == control_ && (SendMessageW(control_, BM_GETSTATE, 0, 0) & BST_PUSHED) &&
          PointerOver(control_) && IsWindowVisible(window_);
 }
@@ -71,6 +79,7 @@ void HeldKeyInput::Arm(int ms) {
 void HeldKeyInput::Disarm() {
   KillTimer(window_, kHeldKeyTimer);
   control_ = nullptr;
+  on_key_ = nullptr;
 }
 
 }  // namespace keypad

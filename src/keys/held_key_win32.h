@@ -1,9 +1,12 @@
 // A fixed key held down on the keypad: the system's side of HeldKey. The
 // pace comes from one timer on the keypad's own window (kHeldKeyTimer) and a
-// steady clock; whether the key is still held is asked of the control itself.
+// steady clock; whether the key is still held is asked of the control itself,
+// or for a touch contact of the contacts.
 #pragma once
 
 #include <windows.h>
+
+#include <functional>
 
 #include "keys/key_repeat.h"
 #include "seam/keypad.h"
@@ -21,6 +24,9 @@ class HeldKeyInput : private RepeatTimer {
   // The pointer went down on `control`, the control at `index`, and the
   // button has pressed itself and taken the pointer.
   void Pressed(const Edition& edition, int index, HWND control);
+  // A touch contact pressed the key at `index`, which no mouse capture
+  // follows: `on_key` tells whether a contact is still on it.
+  void Touched(const Edition& edition, int index, std::function<bool()> on_key);
   // One of the keypad's timers fired: true where it was kHeldKeyTimer, the
   // held key's pace (which sends nothing before the keypad is attached).
   bool OnTimer(UINT_PTR timer, Keypad* k);
@@ -42,6 +48,7 @@ class HeldKeyInput : private RepeatTimer {
 
   HWND window_ = nullptr;
   HWND control_ = nullptr;  // the control that holds the key, while one does
+  std::function<bool()> on_key_;  // instead, while a touch contact holds it
   HeldKey held_{*this};
 };
 

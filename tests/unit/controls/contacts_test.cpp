@@ -48,7 +48,9 @@ class FakeContactDesk : public ContactDesk {
 // contact or a lost capture, the press-and-hold time running out, and the
 // held key's first repeat.
 struct Step {
-  char what;  // 'D' down, 'M' moved, 'U' up, 'C' cancelled, 'H' hold time over, 'R' repeat sent
+  // 'D' down, 'M' moved, 'U' up, 'C' cancelled, 'H' hold time over, 'R' repeat
+  // sent, 'X' the keypad hidden
+  char what;
   std::uint32_t contact;
   const char* control;
 };
@@ -91,6 +93,9 @@ TEST(Contacts, EachContactIsAFingerOfItsOwn) {
        {{'D', 1, "按钮2"}, {'R', 1, ""}, {'D', 2, "按钮3"}, {'U', 1, "按钮2"}, {'R', 2, ""}, {'U', 2, "按钮3"}},
        {"down 按钮2", "repeat 按钮2", "stop repeat", "down 按钮3", "repeat 按钮3", "up 按钮2", "stop repeat",
         "up 按钮3"}},
+      {"a second finger on a held arrow that went out gives it no second time",
+       {{'D', 1, "按钮2"}, {'R', 1, ""}, {'D', 2, "按钮2"}, {'U', 1, "按钮2"}, {'U', 2, "按钮2"}},
+       {"down 按钮2", "repeat 按钮2", "stop repeat", "up 按钮2"}},
       {"an arrow lifted before the delay is one click",
        {{'D', 1, "按钮2"}, {'U', 1, "按钮2"}},
        {"down 按钮2", "repeat 按钮2", "stop repeat", "up 按钮2", "click 按钮2"}},
@@ -109,6 +114,10 @@ TEST(Contacts, EachContactIsAFingerOfItsOwn) {
       {"a check box toggles at the lift",
        {{'D', 1, "选择框1"}, {'U', 1, "选择框1"}},
        {"down 选择框1", "up 选择框1", "click 选择框1"}},
+      {"the keypad hidden under two fingers, one holding an arrow: nothing goes out at their lifts",
+       {{'D', 1, "按钮2"}, {'D', 2, "自定义1"}, {'X', 0, ""}, {'U', 1, "按钮2"}, {'U', 2, "自定义1"}},
+       {"down 按钮2", "repeat 按钮2", "stop repeat", "down 自定义1", "hold time 2", "hold time off 2",
+        "up 自定义1", "up 按钮2"}},
       {"the skin label is not read here", {{'D', 1, "标签1"}, {'U', 1, "标签1"}}, {}},
   };
   for (const Case& c : cases) {
@@ -134,6 +143,9 @@ TEST(Contacts, EachContactIsAFingerOfItsOwn) {
           break;
         case 'R':
           desk.RepeatSent();
+          break;
+        case 'X':
+          contacts.CancelAll();
           break;
       }
     }
