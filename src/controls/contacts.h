@@ -22,6 +22,12 @@
 
 namespace keypad {
 
+// How long a code button's contact is held still to open its editor. Windows
+// offers no documented way to read its own press-and-hold time for touch (it
+// keeps it as undocumented slider positions), so the keypad holds its own,
+// well beyond a trader's tap.
+constexpr int kPressAndHoldMs = 800;
+
 // What the contacts may do to the keypad.
 class ContactDesk {
  public:
@@ -79,7 +85,7 @@ class Contacts {
     int index;         // the control it landed on
     bool over = true;  // still over that control
     bool timing = false;
-    bool edited = false;  // held long: the editor opened instead of a key
+    bool edited = false;    // held long: the editor opened instead of a key
     bool went_out = false;  // its key went out while held: the lift sends nothing more
   };
   Contact* Find(std::uint32_t contact);

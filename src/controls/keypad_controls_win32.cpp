@@ -1,6 +1,7 @@
 #include "controls/keypad_controls_win32.h"
 
 #include "controls/label_win32.h"
+#include "controls/pointer_messages.h"
 #include "controls/touch.h"
 #include "controls/touch_win32.h"
 #include "foundation/text_win32.h"
@@ -28,11 +29,13 @@ DWORD ControlStyle(ControlKind kind) {
 KeypadControls::KeypadControls(const Edition& edition, HeldKeyInput& held_key)
     : edition_(edition),
       held_key_(held_key),
+      touch_(edition, held_key),
       tags_(edition.controls.size()),
       control_procs_(edition.controls.size()) {}
 
 void KeypadControls::Create(HWND keypad, HINSTANCE instance, WNDPROC subclass, ControlScale& scale) {
   keypad_ = keypad;
+  touch_.SetWindows(keypad, &controls_);
   RegisterLabelClass(instance);
   for (size_t i = 0; i < edition_.controls.size(); ++i) {
     const ControlSpec& c = edition_.controls[i];
@@ -57,6 +60,20 @@ LRESULT KeypadControls::OnMessage(int index, HWND control, UINT msg, WPARAM wp, 
   switch (msg) {
     case touch::kQuerySystemGestureStatus:
       return touch::GestureStatus(edition_.controls[index]);
+    case pointer::kActivate:
+      // Asked of the control under a pointer; the system's default handling
+      // passes it on to the keypad, which is never activated, but not every
+      // system's does.
+      if (started_) return pointer::kNoActivate;
+      break;
+    case pointer::kDown:
+    case pointer::kUpdate:
+    case pointer::kUp:
+    case pointer::kCaptureChanged:
+      // A touch taken here must not reach the system's default handling,
+      // which would make mouse input of it.
+      if (started_ && touch_.OnPointerMessage(msg, wp, lp)) return 0;
+      break;
     case WM_RBUTTONUP:
       // Opened from the main window's queue rather than inside this button's
       // message, so a typing code button's wait runs the editor like any message.

@@ -1,8 +1,8 @@
 // The keypad's controls, made from the edition's table: buttons, check boxes
 // and skin labels, addressed by their names. Each one's messages pass through
 // the keypad first, so that a press can start a held key, a right click can
-// open a code button's editor and a touch gets the keypad's answer before the
-// control's own handling.
+// open a code button's editor, a touch gets the keypad's answer before the
+// control's own handling and each touch contact is read as a finger of its own.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/touch_contacts_win32.h"
 #include "editions/edition.h"
 #include "keys/held_key_win32.h"
 #include "place/scale_win32.h"
@@ -30,6 +31,10 @@ class KeypadControls {
   void Start() { started_ = true; }
   // A message to the control at `index`, before its own procedure has it.
   LRESULT OnMessage(int index, HWND control, UINT msg, WPARAM wp, LPARAM lp);
+  // One of the keypad's timers fired: true where it was the controls' own.
+  bool OnTimer(UINT_PTR timer) { return touch_.OnTimer(timer); }
+  // The keypad is hidden or closing: no touch on a control sends anything more.
+  void Stop() { touch_.CancelAll(); }
 
   // By the index of the edition's table.
   const std::vector<HWND>& handles() const { return controls_; }
@@ -52,6 +57,7 @@ class KeypadControls {
 
   const Edition& edition_;
   HeldKeyInput& held_key_;
+  TouchContacts touch_;
   HWND keypad_ = nullptr;
   std::vector<HWND> controls_;
   std::vector<std::string> tags_;

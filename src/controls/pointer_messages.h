@@ -14,11 +14,17 @@ constexpr unsigned kUpdate = 0x0245;          // WM_POINTERUPDATE
 constexpr unsigned kDown = 0x0246;            // WM_POINTERDOWN
 constexpr unsigned kUp = 0x0247;              // WM_POINTERUP
 constexpr unsigned kCaptureChanged = 0x024C;  // WM_POINTERCAPTURECHANGED
+// Asked of the window under a pointer that would activate it, and the answer
+// that it does not (PA_NOACTIVATE).
+constexpr unsigned kActivate = 0x024B;  // WM_POINTERACTIVATE
+constexpr long kNoActivate = 3;
 // The high word of wParam: the message's flags.
 constexpr std::uint32_t kCanceledFlag = 0x8000;  // POINTER_MESSAGE_FLAG_CANCELED
 
-// What kind of device a pointer is (POINTER_INPUT_TYPE).
+// What kind of device a pointer is.
 enum class Kind { kOther, kTouch, kPen, kMouse };
+// The system's POINTER_INPUT_TYPE (PT_TOUCH ...) as a Kind.
+Kind KindOfInputType(std::uint32_t type);
 
 // Hands one pointer message of a touch contact to `contacts`: `under` is the
 // control under the contact's point (-1: none). True where the keypad took

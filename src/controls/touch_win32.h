@@ -17,5 +17,8 @@ void HoldGestureStatus(HWND window, std::uint32_t status);
 // the touch's point on the screen: the answer of the control shown there, or
 // of the background.
 std::uint32_t GestureStatusAtPoint(HWND keypad, const Edition& edition, LPARAM point);
+// The index of the control shown at `screen` on the keypad, -1 where none
+// is (the background, the target line, a control the arrangement hides).
+int ControlIndexAt(HWND keypad, POINT screen);
 
 }  // namespace keypad

@@ -30,6 +30,10 @@ constexpr UINT kTargetLineTapped = WM_APP + 5;
 // The Task Scheduler answered on the worker's thread; wParam: the packed
 // answer (tray/autostart_task_win32).
 constexpr UINT kAutostartAnswered = WM_APP + 6;
+// A touch contact lifted over the control it pressed; wParam: the control's
+// index. Handled from the main window's queue, as a right click's editor is,
+// so that a code button's wait does not run inside the contacts' own message.
+constexpr UINT kContactClicked = WM_APP + 7;
 
 // ---- the tray menu's items --------------------------------------------------------------
 
@@ -60,5 +64,8 @@ constexpr UINT_PTR kTargetLineTimer = 5;
 constexpr UINT_PTR kTargetLineNoticeTimer = 6;
 // A change of the start-with-Windows task is still unanswered.
 constexpr UINT_PTR kAutostartTimer = 7;
+// A touch contact's press-and-hold time: one timer per contact, numbered from
+// here by the contact's pointer id (a 16-bit number).
+constexpr UINT_PTR kContactHoldTimers = 0x10000;
 
 }  // namespace keypad

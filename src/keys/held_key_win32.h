@@ -47,7 +47,7 @@ class HeldKeyInput : private RepeatTimer {
   bool StillHeld() const;
 
   HWND window_ = nullptr;
-  HWND control_ = nullptr;  // the control that holds the key, while one does
+  HWND control_ = nullptr;        // the control that holds the key, while one does
   std::function<bool()> on_key_;  // instead, while a touch contact holds it
   HeldKey held_{*this};
 };

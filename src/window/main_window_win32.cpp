@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "controls/pointer_messages.h"
 #include "controls/touch.h"
 #include "controls/touch_win32.h"
 #include "foundation/bind_by_name_win32.h"
@@ -88,7 +89,12 @@ bool MainWindow::Create(HINSTANCE instance) {
   notification_area_.SetOwner(hwnd_);
   held_key_.SetWindow(hwnd_);
   tray_toggle_.SetWindow(
-      hwnd_, [this] { held_key_.Stop(); }, [this] { layout_.place().SettleOnScreen(); });
+      hwnd_,
+      [this] {
+        held_key_.Stop();
+        controls_.Stop();
+      },
+      [this] { layout_.place().SettleOnScreen(); });
   tray_menu_.SetWindows(hwnd_, owner_);
   tray_menu_.OnSizeChosen([this](int percent) {
     if (keypad_) ChangeKeypadSize(*keypad_, percent);
@@ -143,6 +149,10 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // activating the keypad; the key must land in the terminal.
       if (started_) return MA_NOACTIVATE;
       break;
+    case pointer::kActivate:
+      // The same for a touch, a pen or the mouse read as a pointer.
+      if (started_) return pointer::kNoActivate;
+      break;
     case WM_LBUTTONDOWN:
       MoveAsByTheTitleBar(hwnd_, lp);
       break;
@@ -193,6 +203,9 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kEditCodeButton:
       if (keypad_) OnControlRightReleased(*keypad_, static_cast<int>(wp));
       return 0;
+    case kContactClicked:
+      ControlClicked(static_cast<int>(wp));
+      return 0;
     case kCheckOnTop:
       front_.Notice();
       return 0;
@@ -228,16 +241,21 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // Every timer runs on this window; each room knows its own.
 bool MainWindow::OnTimer(UINT_PTR timer) {
-  return front_.OnTimer(timer) || held_key_.OnTimer(timer, keypad_) || layout_.place().OnTimer(timer) ||
-         line_.OnTimer(timer) || tray_menu_.OnTimer(timer);
+  return front_.OnTimer(timer) || held_key_.OnTimer(timer, keypad_) || controls_.OnTimer(timer) ||
+         layout_.place().OnTimer(timer) || line_.OnTimer(timer) || tray_menu_.OnTimer(timer);
 }
 
 void MainWindow::OnCommand(int id, int notification) {
   const int index = id - kFirstControlId;
   if (notification != BN_CLICKED || index < 0 || index >= controls_.count()) return;
-  // A key that went out while held sends nothing more at its lift. The
-  // window takes a size the click changed in one move.
-  if (keypad_ && held_key_.ClickSends(index)) layout_.SizedOnce([&] { OnControlClicked(*keypad_, index); });
+  // A key that went out while held sends nothing more at its lift.
+  if (held_key_.ClickSends(index)) ControlClicked(index);
+}
+
+// The window takes a size the click changed in one move.
+void MainWindow::ControlClicked(int index) {
+  if (keypad_ && index >= 0 && index < controls_.count())
+    layout_.SizedOnce([&] { OnControlClicked(*keypad_, index); });
 }
 
 void MainWindow::OnTray(LPARAM mouse_message) {
@@ -253,6 +271,7 @@ void MainWindow::OnTray(LPARAM mouse_message) {
 
 void MainWindow::OnDestroy() {
   held_key_.Stop();
+  controls_.Stop();
   on_top_.Stop();
   line_.Stop();
   tray_.Remove();

@@ -72,6 +72,8 @@ class MainWindow : public Window {
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   bool OnTimer(UINT_PTR timer);
   void OnCommand(int id, int notification);
+  // The control at `index` was clicked, by the mouse or a touch contact.
+  void ControlClicked(int index);
   void OnTray(LPARAM mouse_message);
   void OnDestroy();
 

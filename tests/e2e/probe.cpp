@@ -429,6 +429,13 @@ bool LayoutInside(HWND window, UINT_PTR* layout, BYTE (*scans)[256]) {
   return true;
 }
 
+bool TouchScreenInside(HWND window) {
+  static probe_hook::Report report;
+  report.ask = probe_hook::kTouchScreen;
+  report.change_dpi = 0;
+  return AskInside(window, &report) && report.touch_screen == 1;
+}
+
 // ---- key events -----------------------------------------------------------
 
 namespace {

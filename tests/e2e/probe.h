@@ -168,6 +168,10 @@ LONG ExStyleInside(HWND main);
 // probe_hook::Report::layout); false if the hook could not report.
 bool LayoutInside(HWND window, UINT_PTR* layout, BYTE (*scans)[256]);
 
+// Makes the process of `window` see a touch screen (probe_hook::kTouchScreen):
+// false if the hook could not stand in.
+bool TouchScreenInside(HWND window);
+
 // ---- key events -----------------------------------------------------------
 
 struct KeyEvent {

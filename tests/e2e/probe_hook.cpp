@@ -199,6 +199,52 @@ void ReadLayout(probe_hook::Report* report) {
   }
 }
 
+// ---- a touch screen ----------------------------------------------------------------
+
+// GetPointerType as Windows answers it on a machine with a touch screen.
+BOOL WINAPI TouchScreenPointerType(UINT32 pointer, DWORD* type) {
+  if (!type) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  constexpr DWORD kTouch = 2, kMouse = 4;  // PT_TOUCH, PT_MOUSE
+  *type = pointer >= probe_hook::kFirstTouchPointer && pointer <= probe_hook::kLastTouchPointer ? kTouch : kMouse;
+  return TRUE;
+}
+
+// Makes the system's own GetPointerType in this process jump to the one
+// above, however the program reached it (by name or by import). This library
+// is pinned first: the jump must not outlive it when the driver unhooks.
+bool StandInForTouchScreen() {
+  HMODULE self = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                          reinterpret_cast<LPCWSTR>(&TouchScreenPointerType), &self)) {
+    return false;
+  }
+  auto* entry = reinterpret_cast<BYTE*>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetPointerType")));
+  if (!entry) return false;
+  const auto target = reinterpret_cast<ULONG_PTR>(&TouchScreenPointerType);
+#ifdef _WIN64
+  // mov rax, target; jmp rax
+  BYTE jump[12] = {0x48, 0xB8};
+  memcpy(jump + 2, &target, sizeof target);
+  jump[10] = 0xFF;
+  jump[11] = 0xE0;
+#else
+  // jmp rel32
+  BYTE jump[5] = {0xE9};
+  const auto relative = static_cast<LONG>(target - (reinterpret_cast<ULONG_PTR>(entry) + sizeof jump));
+  memcpy(jump + 1, &relative, sizeof relative);
+#endif
+  DWORD old = 0;
+  if (!VirtualProtect(entry, sizeof jump, PAGE_EXECUTE_READWRITE, &old)) return false;
+  memcpy(entry, jump, sizeof jump);
+  VirtualProtect(entry, sizeof jump, old, &old);
+  FlushInstructionCache(GetCurrentProcess(), entry, sizeof jump);
+  return true;
+}
+
 void WriteReport(HWND window) {
   HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, probe_hook::kMappingName);
   if (!mapping) return;
@@ -210,6 +256,10 @@ void WriteReport(HWND window) {
   } else if (report && report->ask == probe_hook::kModules) {
     ListModules(report);
     report->done = 1;
+  } else if (report && report->ask == probe_hook::kTouchScreen) {
+    report->touch_screen = StandInForTouchScreen() ? 1 : 0;
+    report->done = 1;
+    UnmapViewOfFile(report);
   } else if (report && report->ask == probe_hook::kLayout) {
     ReadLayout(report);
     report->done = 1;

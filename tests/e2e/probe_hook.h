@@ -27,8 +27,16 @@ struct ControlFont {
 
 // What a request asks the hook to read: everything else below, the loaded
 // modules alone, one painted pixel alone, or the thread's keyboard layout
-// alone (the latter three are quicker).
-enum Ask { kEverything = 0, kModules = 1, kPaint = 2, kLayout = 3 };
+// alone (the latter three are quicker); or to stand in for a touch screen.
+enum Ask { kEverything = 0, kModules = 1, kPaint = 2, kLayout = 3, kTouchScreen = 4 };
+
+// kTouchScreen: from then on, for as long as the process lives, the system's
+// GetPointerType answers within it as Windows does for the contacts of a
+// touch screen: PT_TOUCH for the pointer ids from kFirstTouchPointer to
+// kLastTouchPointer, which the driver then uses in the pointer messages it
+// sends, and PT_MOUSE for every other (Wine 8's answer for any pointer).
+constexpr unsigned kFirstTouchPointer = 100;
+constexpr unsigned kLastTouchPointer = 199;
 constexpr int kMaxModules = 256;
 
 struct Report {
@@ -50,6 +58,8 @@ struct Report {
   // it: what a keypad that took its own thread's layout would send.
   UINT_PTR layout;
   BYTE layout_scans[256];
+  // kTouchScreen: 1 once GetPointerType answers for the touch screen.
+  int touch_screen;
   // kModules: the full paths of the modules the process has loaded.
   int module_count;
   wchar_t modules[kMaxModules][MAX_PATH];

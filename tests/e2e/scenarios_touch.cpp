@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "controls/pointer_messages.h"
 #include "controls/touch.h"
 #include "helpers.h"
 #include "keys/key_repeat.h"
+#include "probe_hook.h"
 
 namespace e2e {
 namespace {
@@ -380,9 +382,280 @@ void ScenarioHeldKeyWindowChange(Run& run) {
            Utf8(probe::TextOf(other.edit)));
 }
 
+// ---- each finger a key -------------------------------------------------------------
+
+// The flags of a touch contact's pointer messages as the system packs them in
+// the high word of wParam (POINTER_MESSAGE_FLAG_*).
+constexpr WORD kNew = 0x0001, kInRange = 0x0002, kInContact = 0x0004, kFirstButton = 0x0010,
+               kPrimary = 0x2000, kCanceled = 0x8000;
+
+// One finger on the touch screen, its pointer messages sent as the system
+// sends them: posted to the window under the point where it lands, and every
+// later one to that same window (a touch contact is captured by the window it
+// pressed), its point in screen coordinates in lParam. Only the first finger
+// down is the primary one.
+class Finger {
+ public:
+  Finger(UINT32 id, bool primary) : id_(id), primary_(primary ? kPrimary : 0) {}
+  void Down(HWND window) { Down(window, Centre(window)); }
+  void Down(HWND window, POINT at) {
+    window_ = window;
+    Post(keypad::pointer::kDown, kNew | kInRange | kInContact | kFirstButton, at);
+  }
+  void Move(POINT to) { Post(keypad::pointer::kUpdate, kInRange | kInContact | kFirstButton, to); }
+  void Up(POINT at) { Post(keypad::pointer::kUp, kInRange, at); }
+  void Up() { Up(Centre(window_)); }
+  // The system took the contact for a gesture, or lost it.
+  void Cancel() { Post(keypad::pointer::kUp, kInRange | kCanceled, Centre(window_)); }
+
+ private:
+  void Post(UINT msg, WORD flags, POINT at) {
+    PostMessageW(window_, msg, MAKEWPARAM(id_, flags | primary_), MAKELPARAM(at.x, at.y));
+  }
+  UINT32 id_;
+  WORD primary_;
+  HWND window_ = nullptr;
+};
+
+// The keys pressed, releases left out, as "7 8".
+std::string PressedKeys(const std::vector<probe::KeyEvent>& events) {
+  std::string keys;
+  for (const probe::KeyEvent& e : events) {
+    if (e.up()) continue;
+    if (!keys.empty()) keys += ' ';
+    if (e.vk >= '0' && e.vk <= '9') {
+      keys += static_cast<char>(e.vk);
+    } else {
+      keys += probe::Hex(e.vk);
+    }
+  }
+  return keys;
+}
+
+// Every key of `events` a whole press and release, as a keyboard sends it.
+bool WholeKeys(const std::vector<probe::KeyEvent>& events) {
+  if (events.size() % 2 != 0) return false;
+  for (size_t i = 0; i < events.size(); i += 2) {
+    const probe::KeyEvent& down = events[i];
+    const probe::KeyEvent& up = events[i + 1];
+    if (down.up() || !up.up() || down.vk != up.vk || !AsAKeyboardSendsIt(down) || !AsAKeyboardSendsIt(up))
+      return false;
+  }
+  return true;
+}
+
+// The keys that arrive in the target after `touch` has posted its fingers'
+// messages and the keypad has handled them.
+// `wait_ms`: as long as the keys take to go out (a code is typed at a pace).
+std::vector<probe::KeyEvent> KeysOfTouch(Run& run, probe::KeyRecorder& recorder,
+                                         const std::function<void()>& touch, DWORD wait_ms = 300) {
+  recorder.Clear();
+  touch();
+  probe::Settle(run.main);
+  Sleep(wait_ms);
+  probe::Settle(run.main);
+  return recorder.Take();
+}
+
+// Fingers on the keypad's controls, read one by one as Windows 8 and later
+// report them. Wine has no touch screen: the hook library makes the keypad's
+// process see one (GetPointerType answers PT_TOUCH for the fingers' ids) and
+// the scenario sends the pointer messages the system would. A keypad that
+// leaves them to the system gets no key from them here; on Windows it would get
+// the primary finger's alone, as mouse input.
+void ScenarioTouchContacts(Run& run) {
+  auto& c = run.checks;
+  KeyboardSettings settings(kDelaySetting, kSpeedSetting);
+  if (!c.Expect(settings.set(), "the keyboard delay and rate are set for the run")) return;
+  probe::KeyRecorder recorder;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
+  if (!StartTarget(run) || !StartKeypad(run)) return;
+  if (!c.Expect(probe::TouchScreenInside(run.main), "the keypad's process sees a touch screen")) return;
+  const std::wstring name = L"浦发银行", code = L"600000";
+  if (!SetCodeButton(run, "自定义1", name, code) || !FocusTarget(run)) return;
+  HWND seven = run.Control("按钮9"), eight = run.Control("按钮10");
+  HWND down = run.Control("按钮3"), left = run.Control("按钮2");
+  HWND code_button = run.Control("自定义1"), sound = SoundSwitch(run);
+  for (HWND control : {seven, eight, down, left, code_button}) {
+    const HWND under = control ? WindowFromPoint(Centre(control)) : nullptr;
+    if (!c.Expect(control && IsWindowVisible(control) && under == control,
+                  "each control the fingers press is on the screen, under its centre",
+                  Utf8(probe::TextOf(control)) + ": under its centre " + Utf8(probe::TextOf(under))))
+      return;
+  }
+  const UINT32 first = probe_hook::kFirstTouchPointer;
+  const POINT outside{Centre(seven).x, probe::WindowRect(run.main).bottom + 40};
+
+  // What a keypad that took the pointer would answer as it is activated: not.
+  DWORD_PTR activate = 0;
+  SendMessageTimeoutW(seven, keypad::pointer::kActivate, 0, 0, SMTO_ABORTIFHUNG, 2000, &activate);
+  c.Expect(activate == static_cast<DWORD_PTR>(keypad::pointer::kNoActivate),
+           "a pointer on a key does not activate the keypad (PA_NOACTIVATE)", std::to_string(activate));
+
+  const struct {
+    const char* what;
+    std::function<void()> touch;
+    std::string want;
+  } cases[] = {
+      {"two fingers overlapping on 7 and 8, the second lifting first: both keys, in the order they lift",
+       [&] {
+         Finger a(first, true), b(first + 1, false);
+         a.Down(seven);
+         b.Down(eight);
+         b.Up();
+         a.Up();
+       },
+       "8 7"},
+      {"a palm resting on the background and a finger tapping 7 beside it: 7",
+       [&] {
+         Finger palm(first + 2, true), finger(first + 3, false);
+         RECT client{};
+         GetClientRect(run.main, &client);
+         POINT corner{client.right - 2, client.bottom - 2};
+         ClientToScreen(run.main, &corner);
+         palm.Down(run.main, corner);
+         finger.Down(seven);
+         finger.Up();
+         palm.Up(corner);
+       },
+       "7"},
+      {"a finger sliding from 7 onto 8 and lifting there: nothing",
+       [&] {
+         Finger a(first + 4, true);
+         a.Down(seven);
+         a.Move(Centre(eight));
+         a.Up(Centre(eight));
+       },
+       ""},
+      {"a finger sliding off the keypad and back onto 7: 7",
+       [&] {
+         Finger a(first + 5, true);
+         a.Down(seven);
+         a.Move(outside);
+         a.Move(Centre(seven));
+         a.Up();
+       },
+       "7"},
+      {"a cancelled contact on 7: nothing",
+       [&] {
+         Finger a(first + 6, true);
+         a.Down(seven);
+         a.Cancel();
+       },
+       ""},
+  };
+  for (const auto& t : cases) {
+    const std::vector<probe::KeyEvent> events = KeysOfTouch(run, recorder, t.touch);
+    c.Expect(PressedKeys(events) == t.want && WholeKeys(events), t.what, probe::Describe(events));
+    c.Expect(!(SendMessageW(seven, BM_GETSTATE, 0, 0) & BST_PUSHED) &&
+                 !(SendMessageW(eight, BM_GETSTATE, 0, 0) & BST_PUSHED),
+             std::string(t.what) + ": no key is left looking pressed");
+  }
+
+  // A finger on a key shows it pressed, as the mouse does.
+  {
+    Finger a(first + 7, true);
+    a.Down(seven);
+    probe::Settle(run.main);
+    c.Expect((SendMessageW(seven, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0, "a finger on 7 shows it pressed");
+    recorder.Clear();
+    a.Up();
+    probe::Settle(run.main);
+  }
+
+  c.Note("a finger holds ↓ for 1 s; 0.6 s in, a second finger taps ←");
+  {
+    DWORD tapped_at = 0;
+    const std::vector<probe::KeyEvent> events = KeysOfTouch(run, recorder, [&] {
+      Finger a(first + 8, true), b(first + 9, false);
+      a.Down(down);
+      Sleep(600);
+      tapped_at = GetTickCount();
+      b.Down(left);
+      b.Up();
+      Sleep(400);
+      a.Up();
+    });
+    size_t downs_before = 0, downs_after = 0, lefts = 0;
+    for (const probe::KeyEvent& e : events) {
+      if (e.up()) continue;
+      if (e.vk == VK_LEFT) ++lefts;
+      if (e.vk == VK_DOWN) ++(static_cast<LONG>(e.time - tapped_at) < 0 ? downs_before : downs_after);
+    }
+    c.Expect(downs_before >= 3, "↓ repeats while its finger holds it", probe::Describe(events));
+    c.Expect(lefts == 1, "the second finger's ← goes out once", probe::Describe(events));
+    c.Expect(downs_after <= 1, "↓ stops once the other finger presses a key, and its lift sends none",
+             probe::Describe(events));
+    c.Expect(WholeKeys(events), "every key a whole press and release", probe::Describe(events));
+  }
+
+  c.Note("code button 自定义1: a short touch, then one held for 1.2 s");
+  {
+    const std::vector<probe::KeyEvent> events = KeysOfTouch(
+        run, recorder,
+        [&] {
+          Finger a(first + 10, true);
+          a.Down(code_button);
+          Sleep(100);
+          a.Up();
+        },
+        2000);
+    c.Expect(PressedKeys(events) == "6 0 0 0 0 0 " + probe::Hex(VK_RETURN) && WholeKeys(events),
+             "a short touch types the code and Enter", probe::Describe(events));
+  }
+  {
+    const std::vector<probe::KeyEvent> events = KeysOfTouch(run, recorder, [&] {
+      Finger a(first + 11, true);
+      a.Down(code_button);
+      Sleep(1200);
+      a.Up();
+    });
+    c.Expect(events.empty(), "a touch held on it types nothing", probe::Describe(events));
+    HWND editor = probe::FindTopLevel(run.keypad.id, kEditorClass, 3000);
+    if (c.Expect(editor != nullptr, "and opens its editor")) {
+      PostMessageW(editor, WM_CLOSE, 0, 0);
+      probe::WaitUntil([&] { return !IsWindow(editor); }, 3000);
+      c.Expect(!IsWindow(editor), "the editor closes");
+      FocusTarget(run);
+    }
+  }
+
+  // The check box shows at the extended height.
+  Click(run.Control("扩展功能按钮"));
+  probe::Settle(run.main);
+  if (c.Expect(sound && WindowFromPoint(Centre(sound)) == sound,
+               "选择框1 is on the screen at the extended height")) {
+    const bool was = Checked(sound);
+    Finger a(first + 12, true);
+    a.Down(sound);
+    a.Up();
+    probe::Settle(run.main);
+    Sleep(200);
+    c.Expect(Checked(sound) != was, "a touch on 选择框1 toggles it");
+    Finger b(first + 13, true);
+    b.Down(sound);
+    b.Up();
+    probe::Settle(run.main);
+    Sleep(200);
+    c.Expect(Checked(sound) == was, "and a second one toggles it back");
+  }
+  Click(run.Control("扩展功能按钮"));
+  probe::Settle(run.main);
+  FocusTarget(run);
+
+  // The mouse keeps its path: a real press and lift through the display.
+  const Held clicked = HoldDown(run, recorder, seven, 60);
+  c.Expect(PressedKeys(clicked.events) == "7", "a mouse click on 7 still types 7",
+           clicked.reply + ": " + probe::Describe(clicked.events));
+  c.Expect(GetForegroundWindow() == run.target_window, "the target stayed the foreground window");
+  recorder.Stop();
+}
+
 [[maybe_unused]] const bool kAdded = AddScenarios({
     {"touch-answers", ScenarioTouchAnswers,
      "each control's answer to which gestures a touch on it may start"},
+    {"touch-contacts", ScenarioTouchContacts,
+     "fingers on the keys read one by one: overlapping ones, a resting palm, a slide off, a hold"},
     {"held-keys", ScenarioHeldKeys, "keys held with the real pointer: which repeat, at what rate, and when"},
     {"held-key-window-change", ScenarioHeldKeyWindowChange,
      "an arrow held while another program comes to the front stops repeating"},
