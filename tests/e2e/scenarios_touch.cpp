@@ -565,26 +565,26 @@ void ScenarioTouchContacts(Run& run) {
 
   c.Note("a finger holds ↓ for 1 s; 0.6 s in, a second finger taps ←");
   {
-    DWORD tapped_at = 0;
     const std::vector<probe::KeyEvent> events = KeysOfTouch(run, recorder, [&] {
       Finger a(first + 8, true), b(first + 9, false);
       a.Down(down);
       Sleep(600);
-      tapped_at = GetTickCount();
       b.Down(left);
       b.Up();
       Sleep(400);
       a.Up();
     });
+    // In the order the keys arrived: ← goes out at its lift, and its press
+    // stopped ↓ before that.
     size_t downs_before = 0, downs_after = 0, lefts = 0;
     for (const probe::KeyEvent& e : events) {
       if (e.up()) continue;
       if (e.vk == VK_LEFT) ++lefts;
-      if (e.vk == VK_DOWN) ++(static_cast<LONG>(e.time - tapped_at) < 0 ? downs_before : downs_after);
+      if (e.vk == VK_DOWN) ++(lefts == 0 ? downs_before : downs_after);
     }
     c.Expect(downs_before >= 3, "↓ repeats while its finger holds it", probe::Describe(events));
     c.Expect(lefts == 1, "the second finger's ← goes out once", probe::Describe(events));
-    c.Expect(downs_after <= 1, "↓ stops once the other finger presses a key, and its lift sends none",
+    c.Expect(downs_after == 0, "↓ stops once the other finger presses a key, and its lift sends none",
              probe::Describe(events));
     c.Expect(WholeKeys(events), "every key a whole press and release", probe::Describe(events));
   }
