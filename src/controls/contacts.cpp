@@ -23,11 +23,6 @@ bool Contacts::Has(std::uint32_t contact) const {
   return std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) { return c.id == contact; });
 }
 
-bool Contacts::OthersOver(int index, std::uint32_t but) const {
-  return std::any_of(contacts_.begin(), contacts_.end(),
-                     [&](const Contact& c) { return c.id != but && c.index == index && c.over; });
-}
-
 bool Contacts::OthersOn(int index, std::uint32_t but) const {
   return std::any_of(contacts_.begin(), contacts_.end(),
                      [&](const Contact& c) { return c.id != but && c.index == index; });
@@ -45,13 +40,12 @@ bool Contacts::OnKey(int index) const {
 void Contacts::Down(std::uint32_t contact, int index) {
   if (!Takes(index)) return;
   if (Find(contact)) End(contact, false);  // the system lost its lift
-  const bool shown_pressed = OthersOver(index, contact);
   const bool first_on_key = !OthersOn(index, contact);
   contacts_.push_back({contact, index});
   // A finger that presses a key stops a key another finger holds (counted
   // on, so a held key that went out is not given again by this one).
   StopRepeat();
-  if (!shown_pressed) desk_.ShowPressed(index, true);
+  Look(index);
   Contact& c = contacts_.back();
   const ControlSpec& control = edition_.controls[index];
   if (first_on_key && RepeatsWhenHeld(control)) {
@@ -71,7 +65,7 @@ void Contacts::Moved(std::uint32_t contact, int under) {
   const bool over = under == c->index;
   if (over == c->over) return;
   c->over = over;
-  if (!OthersOver(c->index, contact)) desk_.ShowPressed(c->index, over);
+  Look(c->index);
   if (!over) {
     // Slid off: nothing goes out, however long it was held.
     if (repeating_ == contact) StopRepeat();
@@ -80,6 +74,21 @@ void Contacts::Moved(std::uint32_t contact, int under) {
       desk_.StopHoldTime(contact);
     }
   }
+}
+
+// A control looks pressed while a contact is over it, but for one whose
+// editor opened: told only when that changes.
+void Contacts::Look(int index) {
+  const bool pressed = std::any_of(contacts_.begin(), contacts_.end(),
+                                   [&](const Contact& c) { return c.index == index && c.over && !c.edited; });
+  const auto shown = std::find(shown_.begin(), shown_.end(), index);
+  if (pressed == (shown != shown_.end())) return;
+  if (pressed) {
+    shown_.push_back(index);
+  } else {
+    shown_.erase(shown);
+  }
+  desk_.ShowPressed(index, pressed);
 }
 
 void Contacts::StopRepeat() {
@@ -114,7 +123,7 @@ void Contacts::HoldTimeOver(std::uint32_t contact) {
   if (!c->over) return;
   c->edited = true;
   const int index = c->index;
-  if (!OthersOver(index, contact)) desk_.ShowPressed(index, false);
+  Look(index);
   desk_.OpenEditor(index);
 }
 
@@ -128,8 +137,7 @@ void Contacts::End(std::uint32_t contact, bool sends) {
   contacts_.erase(it);
   if (c.timing) desk_.StopHoldTime(contact);
   const bool click = sends && c.over && !c.edited && !c.went_out && !Given(c.index);
-  // A code button whose editor opened already shows up.
-  if (c.over && !c.edited && !OthersOver(c.index, contact)) desk_.ShowPressed(c.index, false);
+  Look(c.index);
   const bool others_on = OthersOn(c.index, contact);
   if (click) {
     if (others_on) given_.push_back(c.index);

@@ -91,18 +91,20 @@ class Contacts {
   Contact* Find(std::uint32_t contact);
   // Ends the contact; `sends`: it lifted over its control.
   void End(std::uint32_t contact, bool sends);
-  bool OthersOver(int index, std::uint32_t but) const;
   bool OthersOn(int index, std::uint32_t but) const;
   bool Given(int index) const;
   // The repeat stops, remembering on its contact whether its key went out:
   // the held key forgets that at the next hold, which another finger may
   // start before this one lifts.
   void StopRepeat();
+  // Tells the desk when the control at `index` comes to look pressed or not.
+  void Look(int index);
 
   const Edition& edition_;
   ContactDesk& desk_;
   std::vector<Contact> contacts_;
   std::vector<int> given_;  // keys that went out once while contacts are still on them
+  std::vector<int> shown_;  // controls shown pressed
   std::uint32_t repeating_ = 0;
   bool repeat_ = false;
 };
