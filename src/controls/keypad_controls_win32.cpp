@@ -29,7 +29,7 @@ DWORD ControlStyle(ControlKind kind) {
 KeypadControls::KeypadControls(const Edition& edition, HeldKeyInput& held_key)
     : edition_(edition),
       held_key_(held_key),
-      touch_(edition, held_key),
+      touch_(edition),
       tags_(edition.controls.size()),
       control_procs_(edition.controls.size()) {}
 

@@ -32,7 +32,7 @@ class KeypadControls {
   // A message to the control at `index`, before its own procedure has it.
   LRESULT OnMessage(int index, HWND control, UINT msg, WPARAM wp, LPARAM lp);
   // One of the keypad's timers fired: true where it was the controls' own.
-  bool OnTimer(UINT_PTR timer) { return touch_.OnTimer(timer); }
+  bool OnTimer(UINT_PTR timer, Keypad* k) { return touch_.OnTimer(timer, k); }
   // The keypad is hidden or closing: no touch on a control sends anything more.
   void Stop() { touch_.CancelAll(); }
 

@@ -9,12 +9,12 @@
 
 namespace keypad {
 
-TouchContacts::TouchContacts(const Edition& edition, HeldKeyInput& held_key)
-    : edition_(edition), held_key_(held_key), contacts_(edition, *this) {}
+TouchContacts::TouchContacts(const Edition& edition) : edition_(edition), contacts_(edition, *this) {}
 
 void TouchContacts::SetWindows(HWND keypad, const std::vector<HWND>* controls) {
   keypad_ = keypad;
   controls_ = controls;
+  held_key_.SetWindow(keypad);
 }
 
 bool TouchContacts::OnPointerMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -30,7 +30,8 @@ bool TouchContacts::OnPointerMessage(UINT msg, WPARAM wp, LPARAM lp) {
   return pointer::Handle(contacts_, msg, wp, under);
 }
 
-bool TouchContacts::OnTimer(UINT_PTR timer) {
+bool TouchContacts::OnTimer(UINT_PTR timer, Keypad* k) {
+  if (held_key_.OnTimer(timer, k)) return true;
   if (timer < kContactHoldTimers || timer > kContactHoldTimers + 0xFFFF) return false;
   KillTimer(keypad_, timer);
   contacts_.HoldTimeOver(static_cast<std::uint32_t>(timer - kContactHoldTimers));

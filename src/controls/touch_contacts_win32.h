@@ -14,14 +14,16 @@
 
 #include "controls/contacts.h"
 #include "editions/edition.h"
+#include "foundation/window_messages.h"
 #include "keys/held_key_win32.h"
+#include "seam/keypad.h"
 
 namespace keypad {
 
 class TouchContacts : private ContactDesk {
  public:
   // `edition` is the table at the keypad's DPI, which its layout keeps current.
-  TouchContacts(const Edition& edition, HeldKeyInput& held_key);
+  explicit TouchContacts(const Edition& edition);
   TouchContacts(const TouchContacts&) = delete;
   TouchContacts& operator=(const TouchContacts&) = delete;
 
@@ -31,8 +33,10 @@ class TouchContacts : private ContactDesk {
   // A pointer message to one of the controls: true where the keypad took it,
   // and the control answers 0 without its own handling.
   bool OnPointerMessage(UINT msg, WPARAM wp, LPARAM lp);
-  // One of the keypad's timers fired: true where it was a contact's hold time.
-  bool OnTimer(UINT_PTR timer);
+  // One of the keypad's timers fired: true where it was a contact's hold time
+  // or the pace of a key a contact holds (which sends nothing before the
+  // keypad is attached).
+  bool OnTimer(UINT_PTR timer, Keypad* k);
   // The keypad is hidden or closing: every contact ends, sending nothing.
   void CancelAll() { contacts_.CancelAll(); }
 
@@ -49,7 +53,7 @@ class TouchContacts : private ContactDesk {
   HWND Control(int index) const;
 
   const Edition& edition_;
-  HeldKeyInput& held_key_;
+  HeldKeyInput held_key_{kTouchHeldKeyTimer};
   Contacts contacts_;
   HWND keypad_ = nullptr;
   const std::vector<HWND>* controls_ = nullptr;

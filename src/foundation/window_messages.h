@@ -52,6 +52,8 @@ constexpr UINT_PTR kOnTopTimer = 1;
 // system's button class may run timers of its own on its windows, and a
 // message meant for one of them must never be taken for ours.
 constexpr UINT_PTR kHeldKeyTimer = 2;
+// The same for a key held by a touch contact.
+constexpr UINT_PTR kTouchHeldKeyTimer = 8;
 // A move the system makes at the user's hand (a window manager's drag) is
 // kept once the pointer's button is up: looked at every so often meanwhile.
 constexpr UINT_PTR kPlaceTimer = 3;

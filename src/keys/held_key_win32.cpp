@@ -54,7 +54,7 @@ void HeldKeyInput::Touched(const Edition& edition, int index, std::function<bool
 }
 
 bool HeldKeyInput::OnTimer(UINT_PTR timer, Keypad* k) {
-  if (timer != kHeldKeyTimer) return false;
+  if (timer != timer_) return false;
   if (k) held_.Tick(*k, Now(), held_.Holding() && StillHeld());
   return true;
 }
@@ -73,11 +73,11 @@ bool HeldKeyInput::StillHeld() const {
 // The same timer set again replaces the one running: it fires once, after
 // the time left until the next key, and is set again then.
 void HeldKeyInput::Arm(int ms) {
-  SetTimer(window_, kHeldKeyTimer, static_cast<UINT>(ms), nullptr);
+  SetTimer(window_, timer_, static_cast<UINT>(ms), nullptr);
 }
 
 void HeldKeyInput::Disarm() {
-  KillTimer(window_, kHeldKeyTimer);
+  KillTimer(window_, timer_);
   control_ = nullptr;
   on_key_ = nullptr;
 }

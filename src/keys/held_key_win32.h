@@ -1,7 +1,8 @@
 // A fixed key held down on the keypad: the system's side of HeldKey. The
-// pace comes from one timer on the keypad's own window (kHeldKeyTimer) and a
-// steady clock; whether the key is still held is asked of the control itself,
-// or for a touch contact of the contacts.
+// pace comes from one timer on the keypad's own window and a steady clock;
+// whether the key is still held is asked of the control itself, or for a touch
+// contact of the contacts. The mouse's hold and the touch contacts' are two,
+// each with its own timer: a lift of the one does not end the other's.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +16,8 @@ namespace keypad {
 
 class HeldKeyInput : private RepeatTimer {
  public:
-  HeldKeyInput() = default;
+  // `timer`: the number of its timer on the keypad's window.
+  explicit HeldKeyInput(UINT_PTR timer) : timer_(timer) {}
   HeldKeyInput(const HeldKeyInput&) = delete;
   HeldKeyInput& operator=(const HeldKeyInput&) = delete;
 
@@ -27,7 +29,7 @@ class HeldKeyInput : private RepeatTimer {
   // A touch contact pressed the key at `index`, which no mouse capture
   // follows: `on_key` tells whether a contact is still on it.
   void Touched(const Edition& edition, int index, std::function<bool()> on_key);
-  // One of the keypad's timers fired: true where it was kHeldKeyTimer, the
+  // One of the keypad's timers fired: true where it was this one's, the
   // held key's pace (which sends nothing before the keypad is attached).
   bool OnTimer(UINT_PTR timer, Keypad* k);
   // The control at `index` lost the pointer, was hidden or destroyed.
@@ -46,6 +48,7 @@ class HeldKeyInput : private RepeatTimer {
   void Disarm() override;
   bool StillHeld() const;
 
+  const UINT_PTR timer_;
   HWND window_ = nullptr;
   HWND control_ = nullptr;        // the control that holds the key, while one does
   std::function<bool()> on_key_;  // instead, while a touch contact holds it

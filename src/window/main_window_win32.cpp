@@ -241,7 +241,7 @@ LRESULT MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 // Every timer runs on this window; each room knows its own.
 bool MainWindow::OnTimer(UINT_PTR timer) {
-  return front_.OnTimer(timer) || held_key_.OnTimer(timer, keypad_) || controls_.OnTimer(timer) ||
+  return front_.OnTimer(timer) || held_key_.OnTimer(timer, keypad_) || controls_.OnTimer(timer, keypad_) ||
          layout_.place().OnTimer(timer) || line_.OnTimer(timer) || tray_menu_.OnTimer(timer);
 }
 

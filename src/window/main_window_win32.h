@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/keypad_controls_win32.h"
+#include "foundation/window_messages.h"
 #include "keys/held_key_win32.h"
 #include "other_windows/stay_on_top_win32.h"
 #include "place/keypad_layout_win32.h"
@@ -80,7 +81,7 @@ class MainWindow : public Window {
   Keypad* keypad_ = nullptr;
   HWND owner_ = nullptr;
   HWND hwnd_ = nullptr;
-  HeldKeyInput held_key_;
+  HeldKeyInput held_key_{kHeldKeyTimer};  // held with the mouse or the pen
   KeypadLayout layout_;
   KeypadControls controls_;
   Win32NotificationArea notification_area_;  // the shell's, for the window once it is made
