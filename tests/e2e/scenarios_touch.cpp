@@ -122,6 +122,15 @@ const keypad::RepeatTiming kTiming =
 const int kDelayMs = kTiming.delay_ms;
 const double kIntervalMs = kTiming.interval_us / 1000.0;
 
+// The keyboard's delay and rate set for the run, every key event recorded, the
+// target and the keypad started: false, with a failed check, if one is not.
+bool StartRecordingKeys(Run& run, const KeyboardSettings& settings, probe::KeyRecorder& recorder) {
+  auto& c = run.checks;
+  if (!c.Expect(settings.set(), "the keyboard delay and rate are set for the run")) return false;
+  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return false;
+  return StartTarget(run) && StartKeypad(run);
+}
+
 struct Held {
   std::string reply;
   DWORD asked = 0;     // before the request: the press came later
@@ -195,10 +204,8 @@ size_t PressesAfter(const std::vector<probe::KeyEvent>& events, DWORD at, DWORD 
 void ScenarioHeldKeys(Run& run) {
   auto& c = run.checks;
   KeyboardSettings settings(kDelaySetting, kSpeedSetting);
-  if (!c.Expect(settings.set(), "the keyboard delay and rate are set for the run")) return;
   probe::KeyRecorder recorder;
-  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
-  if (!StartTarget(run) || !StartKeypad(run) || !FocusTarget(run)) return;
+  if (!StartRecordingKeys(run, settings, recorder) || !FocusTarget(run)) return;
   HWND down = run.Control("按钮3");  // ↓
   if (!c.Expect(down != nullptr, "the edition has ↓")) return;
 
@@ -344,10 +351,8 @@ void ScenarioHeldKeys(Run& run) {
 void ScenarioHeldKeyWindowChange(Run& run) {
   auto& c = run.checks;
   KeyboardSettings settings(kDelaySetting, kSpeedSetting);
-  if (!c.Expect(settings.set(), "the keyboard delay and rate are set for the run")) return;
   probe::KeyRecorder recorder;
-  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
-  if (!StartTarget(run) || !StartKeypad(run)) return;
+  if (!StartRecordingKeys(run, settings, recorder)) return;
   OtherTarget other;
   if (!StartOtherTarget(run, other) || !FocusTargetToStay(run, 500)) return;
   HWND down = run.Control("按钮3");  // ↓
@@ -445,8 +450,8 @@ bool WholeKeys(const std::vector<probe::KeyEvent>& events) {
 }
 
 // The keys that arrive in the target after `touch` has posted its fingers'
-// messages and the keypad has handled them.
-// `wait_ms`: as long as the keys take to go out (a code is typed at a pace).
+// messages and the keypad has handled them; `wait_ms` is as long as the keys
+// take to go out (a code is typed at a pace).
 std::vector<probe::KeyEvent> KeysOfTouch(Run& run, probe::KeyRecorder& recorder,
                                          const std::function<void()>& touch, DWORD wait_ms = 300) {
   recorder.Clear();
@@ -466,10 +471,8 @@ std::vector<probe::KeyEvent> KeysOfTouch(Run& run, probe::KeyRecorder& recorder,
 void ScenarioTouchContacts(Run& run) {
   auto& c = run.checks;
   KeyboardSettings settings(kDelaySetting, kSpeedSetting);
-  if (!c.Expect(settings.set(), "the keyboard delay and rate are set for the run")) return;
   probe::KeyRecorder recorder;
-  if (!c.Expect(recorder.Start(), "a low-level keyboard hook is installed")) return;
-  if (!StartTarget(run) || !StartKeypad(run)) return;
+  if (!StartRecordingKeys(run, settings, recorder)) return;
   if (!c.Expect(probe::TouchScreenInside(run.main), "the keypad's process sees a touch screen")) return;
   const std::wstring name = L"浦发银行", code = L"600000";
   if (!SetCodeButton(run, "自定义1", name, code) || !FocusTarget(run)) return;
