@@ -552,9 +552,11 @@ void ScenarioCodeStopped(Run& run) {
   };
   recorder.Clear();
   PostMessageW(run.Control("自定义1"), BM_CLICK, 0, 0);
-  // The digits go out 60 ms apart: as soon as the second is seen, the other
-  // program takes the foreground.
-  const bool second = probe::WaitUntil([&] { return presses(recorder.Events()).size() >= 2; }, 3000);
+  // The digits go out 60 ms apart: as soon as the second has landed in the
+  // target, the other program takes the foreground. (Not as soon as the hook
+  // sees it: a key still on its way as the foreground moves lands in neither
+  // program under Wine.)
+  const bool second = probe::WaitUntil([&] { return probe::TextOf(run.target_edit).size() >= 2; }, 3000);
   SetForegroundWindow(dialog.window);
   c.Expect(second, "the code's first two digits go out");
   c.Expect(probe::MakeForeground(dialog.window, 2000), "the other program is in front");
