@@ -66,13 +66,15 @@ LRESULT KeypadControls::OnMessage(int index, HWND control, UINT msg, WPARAM wp, 
       // system's does.
       if (started_) return pointer::kNoActivate;
       break;
+    case pointer::kEnter:
     case pointer::kDown:
     case pointer::kUpdate:
     case pointer::kUp:
+    case pointer::kLeave:
     case pointer::kCaptureChanged:
       // A touch taken here must not reach the system's default handling,
       // which would make mouse input of it.
-      if (started_ && touch_.OnPointerMessage(msg, wp, lp)) return 0;
+      if (started_ && touch_.OnPointerMessage(index, msg, wp, lp)) return 0;
       break;
     case WM_RBUTTONUP:
       // Opened from the main window's queue rather than inside this button's

@@ -39,6 +39,10 @@ bool Handle(Contacts& contacts, unsigned message, std::uintptr_t wparam, int und
         contacts.Up(contact, under);
       }
       return true;
+    case kEnter:
+    case kLeave:
+      // Nothing to do, but taken as the contact's other messages are.
+      return contacts.Takes(under);
     case kCaptureChanged:
       // The contact's window lost it: nothing goes out.
       if (!contacts.Has(contact)) return false;

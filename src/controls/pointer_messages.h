@@ -14,6 +14,10 @@ constexpr unsigned kUpdate = 0x0245;          // WM_POINTERUPDATE
 constexpr unsigned kDown = 0x0246;            // WM_POINTERDOWN
 constexpr unsigned kUp = 0x0247;              // WM_POINTERUP
 constexpr unsigned kCaptureChanged = 0x024C;  // WM_POINTERCAPTURECHANGED
+// A contact comes over a window just before it lands, and leaves it after
+// its lift.
+constexpr unsigned kEnter = 0x0249;  // WM_POINTERENTER
+constexpr unsigned kLeave = 0x024A;  // WM_POINTERLEAVE
 // Asked of the window under a pointer that would activate it, and the answer
 // that it does not (PA_NOACTIVATE).
 constexpr unsigned kActivate = 0x024B;  // WM_POINTERACTIVATE
@@ -27,7 +31,10 @@ enum class Kind { kOther, kTouch, kPen, kMouse };
 Kind KindOfInputType(std::uint32_t type);
 
 // Hands one pointer message of a touch contact to `contacts`: `under` is the
-// control under the contact's point (-1: none). True where the keypad took
+// control under the contact's point (-1: none); for its entering and leaving,
+// the control they are sent to. Every message of a contact goes one way, all
+// to the keypad or all to the system's default handling: Windows leaves
+// undefined what it makes of a pointer whose messages are only partly taken. True where the keypad took
 // the message, which must then not reach the system's default handling (it
 // would make mouse input of the primary contact); false where the message is
 // none of these, or the contact is not the keypad's to read (it landed on the

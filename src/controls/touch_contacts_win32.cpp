@@ -17,16 +17,21 @@ void TouchContacts::SetWindows(HWND keypad, const std::vector<HWND>* controls) {
   held_key_.SetWindow(keypad);
 }
 
-bool TouchContacts::OnPointerMessage(UINT msg, WPARAM wp, LPARAM lp) {
+bool TouchContacts::OnPointerMessage(int index, UINT msg, WPARAM wp, LPARAM lp) {
   const std::uint32_t id = LOWORD(wp);
-  // Only a touch is read here, and only from its landing on: the mouse and
-  // the pen keep the buttons' own path, and a contact that landed elsewhere
-  // stays the system's.
-  if (msg == pointer::kDown && PointerKindOf(id) != pointer::Kind::kTouch) return false;
-  if (msg != pointer::kDown && !contacts_.Has(id)) return false;
+  // Only a touch is read here: the mouse and the pen keep the buttons' own
+  // path. Its entering and leaving go where its landing goes, to the control
+  // they are sent to; everything after its landing follows the contact.
+  const bool comes_or_goes = msg == pointer::kEnter || msg == pointer::kLeave;
+  if (msg == pointer::kDown || comes_or_goes) {
+    if (PointerKindOf(id) != pointer::Kind::kTouch) return false;
+  } else if (!contacts_.Has(id)) {
+    return false;
+  }
   // A lost capture carries no point; the contact ends there anyway.
-  const int under =
-      msg == pointer::kCaptureChanged ? -1 : ControlIndexAt(keypad_, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+  int under = index;
+  if (!comes_or_goes && msg != pointer::kCaptureChanged)
+    under = ControlIndexAt(keypad_, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
   return pointer::Handle(contacts_, msg, wp, under);
 }
 

@@ -30,9 +30,9 @@ class TouchContacts : private ContactDesk {
   // The keypad's window, which carries the hold timers and takes the clicks,
   // and its controls by the table's index.
   void SetWindows(HWND keypad, const std::vector<HWND>* controls);
-  // A pointer message to one of the controls: true where the keypad took it,
-  // and the control answers 0 without its own handling.
-  bool OnPointerMessage(UINT msg, WPARAM wp, LPARAM lp);
+  // A pointer message to the control at `index`: true where the keypad took
+  // it, and the control answers 0 without its own handling.
+  bool OnPointerMessage(int index, UINT msg, WPARAM wp, LPARAM lp);
   // One of the keypad's timers fired: true where it was a contact's hold time
   // or the pace of a key a contact holds (which sends nothing before the
   // keypad is attached).

@@ -405,15 +405,20 @@ class Finger {
   void Down(HWND window) { Down(window, Centre(window)); }
   void Down(HWND window, POINT at) {
     window_ = window;
+    Post(keypad::pointer::kEnter, kNew | kInRange, at);
     Post(keypad::pointer::kDown, kNew | kInRange | kInContact | kFirstButton, at);
   }
   void Move(POINT to) { Post(keypad::pointer::kUpdate, kInRange | kInContact | kFirstButton, to); }
-  void Up(POINT at) { Post(keypad::pointer::kUp, kInRange, at); }
+  void Up(POINT at) { Lift(at, kInRange); }
   void Up() { Up(Centre(window_)); }
   // The system took the contact for a gesture, or lost it.
-  void Cancel() { Post(keypad::pointer::kUp, kInRange | kCanceled, Centre(window_)); }
+  void Cancel() { Lift(Centre(window_), kInRange | kCanceled); }
 
  private:
+  void Lift(POINT at, WORD flags) {
+    Post(keypad::pointer::kUp, flags, at);
+    Post(keypad::pointer::kLeave, 0, at);
+  }
   void Post(UINT msg, WORD flags, POINT at) {
     PostMessageW(window_, msg, MAKEWPARAM(id_, flags | primary_), MAKELPARAM(at.x, at.y));
   }

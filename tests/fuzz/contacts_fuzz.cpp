@@ -70,21 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int controls = static_cast<int>(edition.controls.size());
   CheckingDesk desk(edition);
   keypad::Contacts contacts(edition, desk);
-  constexpr unsigned kMessages[] = {keypad::pointer::kDown, keypad::pointer::kUpdate, keypad::pointer::kUp,
-                                    keypad::pointer::kCaptureChanged};
+  constexpr unsigned kMessages[] = {keypad::pointer::kEnter,  keypad::pointer::kDown,
+                                    keypad::pointer::kUpdate, keypad::pointer::kUp,
+                                    keypad::pointer::kLeave,  keypad::pointer::kCaptureChanged};
+  constexpr int kKinds = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
   for (std::size_t i = 0; i + 3 <= size; i += 3) {
-    const std::uint8_t what = data[i] % 7;
+    const int what = data[i] % (kKinds + 3);
     const std::uint32_t contact = data[i + 1] & 3;
     const std::uintptr_t flags = data[i + 1] & 0x80 ? keypad::pointer::kCanceledFlag : 0;
     const int under = static_cast<int>(data[i + 2] % (controls + 1)) - 1;
-    if (what < 4) {
+    if (what < kKinds) {
       desk.lifting_ = kMessages[what] == keypad::pointer::kUp && !flags;
       keypad::pointer::Handle(contacts, kMessages[what], contact | flags << 16, under);
       desk.lifting_ = false;
-    } else if (what == 4) {
+    } else if (what == kKinds) {
       // A hold timer fires only while it runs, and once.
       if (desk.timing_.erase(contact) == 1) contacts.HoldTimeOver(contact);
-    } else if (what == 5) {
+    } else if (what == kKinds + 1) {
       desk.RepeatSent();
     } else {
       contacts.CancelAll();
