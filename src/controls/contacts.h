@@ -10,7 +10,7 @@
 // they lift; contacts on one key give it once. A repeatable key held by its
 // contact repeats (the keys' own hold, keys/key_repeat.h); another contact
 // that presses a key stops that repeat. A code button held still by its
-// contact for the system's press-and-hold time opens its editor instead of
+// contact for the press-and-hold time (below) opens its editor instead of
 // typing. A cancelled contact (the system took it for a gesture, or lost it)
 // sends nothing.
 #pragma once
