@@ -23,30 +23,22 @@ bool Handle(Contacts& contacts, unsigned message, std::uintptr_t wparam, int und
       if (!contacts.Takes(under)) return false;
       contacts.Down(contact, under);
       return true;
-    case kUpdate:
-      if (!contacts.Has(contact)) return false;
-      if (flags & kCanceledFlag) {
-        contacts.Cancelled(contact);
-      } else {
-        contacts.Moved(contact, under);
-      }
-      return true;
-    case kUp:
-      if (!contacts.Has(contact)) return false;
-      if (flags & kCanceledFlag) {
-        contacts.Cancelled(contact);
-      } else {
-        contacts.Up(contact, under);
-      }
-      return true;
     case kEnter:
     case kLeave:
       // Nothing to do, but taken as the contact's other messages are.
       return contacts.Takes(under);
+    case kUpdate:
+    case kUp:
     case kCaptureChanged:
-      // The contact's window lost it: nothing goes out.
       if (!contacts.Has(contact)) return false;
-      contacts.Cancelled(contact);
+      // Cancelled, or its window lost it: nothing goes out.
+      if (message == kCaptureChanged || (flags & kCanceledFlag)) {
+        contacts.Cancelled(contact);
+      } else if (message == kUpdate) {
+        contacts.Moved(contact, under);
+      } else {
+        contacts.Up(contact, under);
+      }
       return true;
   }
   return false;

@@ -21,13 +21,10 @@ bool TouchContacts::OnPointerMessage(int index, UINT msg, WPARAM wp, LPARAM lp) 
   const std::uint32_t id = LOWORD(wp);
   // Only a touch is read here: the mouse and the pen keep the buttons' own
   // path. Its entering and leaving go where its landing goes, to the control
-  // they are sent to; everything after its landing follows the contact.
+  // they are sent to; everything after its landing follows the contact
+  // (which the contacts know).
   const bool comes_or_goes = msg == pointer::kEnter || msg == pointer::kLeave;
-  if (msg == pointer::kDown || comes_or_goes) {
-    if (PointerKindOf(id) != pointer::Kind::kTouch) return false;
-  } else if (!contacts_.Has(id)) {
-    return false;
-  }
+  if ((msg == pointer::kDown || comes_or_goes) && PointerKindOf(id) != pointer::Kind::kTouch) return false;
   // A lost capture carries no point; the contact ends there anyway.
   int under = index;
   if (!comes_or_goes && msg != pointer::kCaptureChanged)
